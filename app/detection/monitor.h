@@ -1,0 +1,44 @@
+// The detection monitor: paces the progress bar while the report tool runs,
+// holds at 80 until the report exists, runs to the end and shows the summary.
+#pragma once
+
+#include "app/detection/platform.h"
+#include "base/types.h"
+
+namespace detection {
+
+// The main window as the monitor sees it. Every call may come from the
+// monitor's own thread; implementations hand the work to the UI thread.
+class DetectionView {
+public:
+    virtual ~DetectionView() = default;
+
+    virtual int position() = 0;
+    virtual void range(int& low, int& high) = 0;
+    virtual void set_position(int position) = 0;
+    virtual void set_stage_text(const Text& text) = 0;
+
+    // The two summary columns.
+    virtual void show_summary(const Text& values, const Text& captions) = 0;
+    // Result picture shown, waiting picture, progress bar and stage text hidden.
+    virtual void show_result_look() = 0;
+    virtual void show_recommendation(const Text& text) = 0;
+    virtual void set_status_text(const Text& text) = 0;
+};
+
+// How long the monitor waits between two looks for the report while the bar
+// holds at 80.
+constexpr unsigned kHoldPollMilliseconds = 50;
+constexpr unsigned kFinishStepMilliseconds = 20;
+constexpr int kLongestPacingWait = 1500;
+
+// The stage text written at a position, or nullptr.
+const char* stage_text_at(int position);
+
+// The monitor's whole run; returns after the summary is shown.
+void run_detection_monitor(Platform& platform, DetectionView& view, const Text& report_path);
+
+// Reads the report and switches the window to its result look.
+void show_report_summary(Platform& platform, DetectionView& view, const Text& report_path);
+
+}  // namespace detection

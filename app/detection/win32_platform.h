@@ -1,0 +1,29 @@
+// The detection workflow's view of a real Windows system.
+#pragma once
+
+#include "app/detection/platform.h"
+
+namespace detection {
+
+class Win32Platform : public Platform {
+public:
+    Text logical_drive_strings() override;
+    unsigned drive_type(const Text& root) override;
+    bool free_bytes_available(const Text& root, std::uint64_t& bytes) override;
+    bool environment(const char* name, Text& value) override;
+    PathKind path_kind(const Text& path) override;
+    bool create_folder(const Text& path) override;
+    bool write_file(const Text& path, const std::uint8_t* data, std::size_t size) override;
+    bool remove_file(const Text& path) override;
+    bool file_exists(const Text& path) override;
+    bool start_batch_hidden(const Text& batch_path, const Text& working_folder) override;
+    Text read_ini(const Text& path, const Text& section, const Text& key) override;
+    int logical_processor_count() override;
+    std::uint32_t tick_count() override;
+    void pumping_delay(unsigned milliseconds) override;
+};
+
+// Keeps DLLs planted in the current folder out of the program's search path.
+void remove_current_folder_from_dll_search();
+
+}  // namespace detection

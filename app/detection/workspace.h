@@ -1,0 +1,47 @@
+// Choosing the work drive, writing the report tool into its work folder and
+// starting it.
+#pragma once
+
+#include "app/detection/platform.h"
+#include "base/types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace detection {
+
+// The root paths of the logical drives of one kind, in the system's order:
+// kind 0 or 1 fixed, 2 optical, 3 removable, any other every other type.
+std::vector<Text> list_drives_of_type(Platform& platform, int kind);
+
+// Free space available to the user in kilobytes, held as a signed 32-bit
+// count: -1 when it cannot be read, clamped at the largest count (2 TiB and
+// more qualify like any large drive).
+std::int32_t free_kilobytes(Platform& platform, const Text& root);
+
+// A drive needs more than 15 MB free to hold the work folder.
+bool has_room_for_work_folder(std::int32_t free_kb);
+
+// One file of the report tool, written byte for byte under its own name.
+struct ToolFile {
+    Text name;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+
+extern const char kWorkFolderName[];   // "ravovuv"
+extern const char kBatchName[];        // "ravovuv.bat"
+extern const char kBatchLine[];        // the batch's one line, without a line end
+extern const char kReportRelativePath[];  // "\\Reports\\kcp.ini"
+
+// Walks the fixed drives from the last to the first and sets up the work
+// folder on the first one that qualifies: not the HOMEDRIVE drive, more than
+// 15 MB free, a real folder (not a reparse point) in which every tool file
+// and the batch were written, nothing shadows the tool, and the batch
+// started. Returns the work folder, or empty Text when no drive qualified.
+Text set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool_files);
+
+// The report's path for a work folder (also built when none was chosen).
+Text report_path_for(const Text& work_folder);
+
+}  // namespace detection

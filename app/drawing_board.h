@@ -1,0 +1,22 @@
+// Drawing boards of the form: plain child windows that show a picture.
+#pragma once
+
+#include "base/types.h"
+
+#include <windows.h>
+
+namespace app {
+
+extern const char kDrawingBoardClass[];
+
+bool register_drawing_board_class(HINSTANCE instance);
+HWND create_drawing_board(HWND parent, int x, int y, int width, int height, bool visible);
+
+// The board shows this picture (bytes of a PNG, JPEG or GIF) stretched over
+// its client area. UI thread only.
+void set_board_picture(HWND board, const ResourceBlob& picture);
+
+// Pressing the left button on the board drags its top-level window.
+void set_board_drags_window(HWND board);
+
+}  // namespace app

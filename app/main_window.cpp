@@ -1,0 +1,243 @@
+#include "app/main_window.h"
+
+#include "app/detection/monitor.h"
+#include "app/detection/pumping_delay.h"
+#include "app/detection/win32_platform.h"
+#include "app/detection/workspace.h"
+#include "app/drawing_board.h"
+#include "app/main_window_view.h"
+#include "app/product.h"
+#include "app/tray_menu.h"
+#include "resources/blobs.h"
+#include "resources/resource_ids.h"
+#include "skin/labels.h"
+#include "skin/message_box.h"
+#include "skin/popup_menu.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace app {
+
+const char kMainWindowClass[] = "HwCheckMainWindow";
+const char kMainWindowTitle[] = "酷查一键检测硬件 1.5.5";
+
+namespace {
+
+const int kFormX = 50, kFormY = 50, kFormWidth = 800, kFormHeight = 570;
+const int kStatusHeight = 25;
+const COLORREF kLabelColour = 0x5E473E;
+const COLORREF kResultColour = 0x0000FF;
+
+struct MonitorStart {
+    detection::Win32Platform platform;
+    MainWindowView view;
+    Text report_path;
+};
+
+DWORD WINAPI detection_monitor(void* parameter) {
+    std::unique_ptr<MonitorStart> start(static_cast<MonitorStart*>(parameter));
+    detection::run_detection_monitor(start->platform, start->view, start->report_path);
+    return 0;
+}
+
+std::vector<detection::ToolFile> embedded_tool_files() {
+    std::vector<detection::ToolFile> files;
+    for (std::size_t i = 0; i < resources::kReportToolFileCount; ++i) {
+        const ResourceBlob blob = resources::blob(resources::kReportToolFiles[i].id);
+        files.push_back({resources::kReportToolFiles[i].name, blob.data, blob.size});
+    }
+    return files;
+}
+
+HWND create_label(HWND parent, int x, int y, int width, int height, bool visible, const char* text) {
+    return ::CreateWindowExA(0, "STATIC", text,
+                             WS_CHILD | WS_CLIPSIBLINGS | SS_LEFT | SS_NOPREFIX | (visible ? WS_VISIBLE : 0), x, y,
+                             width, height, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+}
+
+void style_label(HWND label, int size, COLORREF colour, const int* align = nullptr) {
+    skin::LabelStyle style;
+    style.font_size = &size;
+    style.text_colour = &colour;
+    style.align = align;
+    skin::style_label(label, style);
+}
+
+}  // namespace
+
+bool MainWindow::load(HINSTANCE instance) {
+    register_drawing_board_class(instance);
+    WNDCLASSEXA window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = instance;
+    window_class.hIcon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
+    window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = kMainWindowClass;
+    if (!::RegisterClassExA(&window_class)) return false;
+
+    // The form's 800 x 570 are its client area, so the controls keep their
+    // places whatever frame the system draws.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    RECT frame = {0, 0, kFormWidth, kFormHeight};
+    ::AdjustWindowRectEx(&frame, style, FALSE, 0);
+    window_ = ::CreateWindowExA(0, kMainWindowClass, kMainWindowTitle, style, kFormX, kFormY,
+                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
+                                this);
+    if (!window_) return false;
+    create_controls(instance);
+    on_created();
+    ::ShowWindow(window_, SW_SHOW);
+    ::UpdateWindow(window_);
+    return true;
+}
+
+void MainWindow::create_controls(HINSTANCE instance) {
+    banner_board_ = create_drawing_board(window_, 139, 10, 535, 100, true);
+    content_tab_ = ::CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                     3, 110, 794, 432, window_, nullptr, instance, nullptr);
+    result_board_ = create_drawing_board(content_tab_, 90, 15, 71, 59, false);
+    result_label_ = create_label(content_tab_, 167, 14, 609, 58, false, "");
+    caption_label_ = create_label(content_tab_, 139, 98, 88, 280, true, "");
+    separator_ = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 4, 85, 785, 1,
+                                   content_tab_, nullptr, instance, nullptr);
+    stage_label_ = create_label(content_tab_, 182, 14, 232, 24, true, "正在检测硬件信息...");
+    value_label_ = create_label(content_tab_, 240, 98, 508, 280, true, "");
+    waiting_board_ = create_drawing_board(content_tab_, 90, 15, 71, 59, true);
+    status_bar_ = ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, kFormHeight - kStatusHeight,
+                                    kFormWidth, kStatusHeight, window_, nullptr, instance, nullptr);
+}
+
+void MainWindow::on_created() {
+    // Theme, control options and the skinning pass: the status pane.
+    StatusItem& status = objects_.status_items[0];
+    status.width = -1;
+    status.text = "正在检测电脑配置，请稍等几分钟...";
+    status.colour = 0xFFFFFF;
+    ::SendMessageA(status_bar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(status.text.c_str()));
+
+    // Work folder, tool files and the tool's start.
+    detection::Win32Platform platform;
+    const Text work_folder = detection::set_up_workspace(platform, embedded_tool_files());
+    if (work_folder.empty()) {
+        skin::message_box(window_, "检测失败，请清理磁盘空间然后重试", "酷查提示：检测失败，可能磁盘空间不足！", MB_OK);
+        ::PostMessageA(window_, kMsgDestroyRequest, 0, 0);
+    }
+
+    // Banner, close behaviour, content background.
+    set_board_picture(banner_board_, resources::blob(IDR_BANNER_PNG));
+    set_board_drags_window(banner_board_);
+
+    // Tray menu and icon.
+    build_tray_menu(window_);
+    tray_icon_.add(window_, kMsgTrayEvent, resources::blob(IDR_TRAY_ICO), kProductName);
+    taskbar_created_ = ::RegisterWindowMessageA("TaskbarCreated");
+
+    // Labels.
+    for (HWND label : {value_label_, caption_label_, stage_label_, result_label_}) skin::add_label(label);
+    style_label(stage_label_, 14, kLabelColour);
+    style_label(value_label_, 14, kLabelColour);
+    const int far_alignment = 2;
+    style_label(caption_label_, 14, kLabelColour, &far_alignment);
+    style_label(result_label_, 22, kResultColour);
+
+    // Progress bar.
+    controls::CrystalProgressBar& bar = objects_.progress_bar;
+    bar.create(content_tab_, 180, 42, 500, 20);
+    bar.set_text_style(5, "当前进度:");
+    bar.set_range(0, 100);
+
+    // The report of an earlier run must not count as this run's. Nothing is
+    // deleted when no work folder was chosen.
+    const Text report_path = detection::report_path_for(work_folder);
+    if (!work_folder.empty()) platform.remove_file(report_path);
+
+    // Waiting picture and the monitor.
+    set_board_picture(waiting_board_, resources::blob(IDR_WAITING_GIF));
+    auto* start = new MonitorStart{{}, MainWindowView(*this), report_path};
+    HANDLE thread = ::CreateThread(nullptr, 0, detection_monitor, start, 0, nullptr);
+    if (thread)
+        ::CloseHandle(thread);
+    else
+        delete start;
+}
+
+void MainWindow::show_summary(const Text& values, const Text& captions) {
+    ::SetWindowTextA(value_label_, values.c_str());
+    ::SetWindowTextA(caption_label_, captions.c_str());
+}
+
+void MainWindow::show_result_look() {
+    set_board_picture(result_board_, resources::blob(IDR_RESULT_JPG));
+    ::ShowWindow(waiting_board_, SW_HIDE);
+    ::ShowWindow(result_board_, SW_SHOW);
+    objects_.progress_bar.hide();
+    ::ShowWindow(stage_label_, SW_HIDE);
+}
+
+void MainWindow::show_recommendation(const Text& text) {
+    ::SetWindowTextA(result_label_, text.c_str());
+    ::ShowWindow(result_label_, SW_SHOW);
+}
+
+int MainWindow::set_status_pane(int pane, const Text& text) {
+    if (pane != 1) return 0;
+    objects_.status_items[0].text = text;
+    ::SendMessageA(status_bar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return 1;
+}
+
+void MainWindow::on_will_be_destroyed() {
+    tray_icon_.remove();
+    skin::destroy_popup_menu(1);
+    detection::pumping_delay(200, detection::DelayUnit::milliseconds);
+    std::exit(0);
+}
+
+LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_ = window;
+    }
+    auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    return self ? self->handle(message, wparam, lparam) : ::DefWindowProcA(window, message, wparam, lparam);
+}
+
+LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_CLOSE:
+        // Closing hides the window to the tray; only the tray menu ends the program.
+        ::ShowWindow(window_, SW_HIDE);
+        return 0;
+    case kMsgDestroyRequest:
+        ::DestroyWindow(window_);
+        return 0;
+    case kMsgRunOnUiThread:
+        (*reinterpret_cast<const std::function<void()>*>(lparam))();
+        return 0;
+    case kMsgTrayEvent:
+        on_tray_event(window_, tray_event_kind(lparam));
+        return 0;
+    case WM_COMMAND:
+        if (skin::dispatch_popup_command(wparam)) return 0;
+        break;
+    case WM_DESTROY:
+        on_will_be_destroyed();
+        return 0;
+    default:
+        if (message == taskbar_created_ && taskbar_created_ != 0) {
+            tray_icon_.restore();
+            return 0;
+        }
+        break;
+    }
+    return ::DefWindowProcA(window_, message, wparam, lparam);
+}
+
+}  // namespace app

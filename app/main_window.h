@@ -1,0 +1,82 @@
+// The program's one window `窗口`: banner, content area with the summary
+// labels, waiting and result pictures, the progress bar and a status text.
+#pragma once
+
+#include "app/tray_icon.h"
+#include "base/types.h"
+#include "controls/crystal_progress_bar.h"
+
+#include <windows.h>
+
+#include <functional>
+
+namespace app {
+
+// Private messages of the main window.
+enum : UINT {
+    kMsgDestroyRequest = WM_APP + 1,  // destroys the window (not a close)
+    kMsgRunOnUiThread = WM_APP + 2,   // lParam: const std::function<void()>*
+    kMsgTrayEvent = WM_APP + 3,       // notifications of the tray icon
+};
+
+extern const char kMainWindowClass[];
+extern const char kMainWindowTitle[];
+
+struct StatusItem {
+    int width = -1;  // -1: the pane fills the bar
+    Text text;
+    ByteBuffer icon;
+    COLORREF colour = 0;
+};
+
+// Objects that live from program start to process end, created in this order
+// and freed by the teardown in the same order.
+struct ProgramObjects {
+    StatusItem status_items[1];
+    controls::CrystalProgressBar progress_bar;
+};
+
+class MainWindow {
+public:
+    explicit MainWindow(ProgramObjects& objects) : objects_(objects) {}
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Creates the form and its controls, runs the created handler and shows
+    // the window. False when the window could not be created.
+    bool load(HINSTANCE instance);
+
+    HWND window() const { return window_; }
+    HWND stage_label() const { return stage_label_; }
+    HWND progress_bar() const { return objects_.progress_bar.handle(); }
+
+    // Result-look operations; UI thread only.
+    void show_summary(const Text& values, const Text& captions);
+    void show_result_look();
+    void show_recommendation(const Text& text);
+    int set_status_pane(int pane, const Text& text);
+
+private:
+    static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void create_controls(HINSTANCE instance);
+    void on_created();
+    void on_will_be_destroyed();
+
+    ProgramObjects& objects_;
+    HWND window_ = nullptr;
+    HWND banner_board_ = nullptr;     // 画板5
+    HWND content_tab_ = nullptr;      // 选择夹1
+    HWND result_board_ = nullptr;     // 画板2
+    HWND result_label_ = nullptr;     // 结果标签
+    HWND caption_label_ = nullptr;    // 标签2
+    HWND separator_ = nullptr;        // 外形框1
+    HWND stage_label_ = nullptr;      // 检测提示标签
+    HWND value_label_ = nullptr;      // 标签1
+    HWND waiting_board_ = nullptr;    // 画板1
+    HWND status_bar_ = nullptr;
+    TrayIcon tray_icon_;
+    UINT taskbar_created_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The main window as the detection monitor sees it: every call is a message
+// to a window of the UI thread, so the monitor never draws itself.
+#pragma once
+
+#include "app/detection/monitor.h"
+
+#include <windows.h>
+
+#include <functional>
+
+namespace app {
+
+class MainWindow;
+
+class MainWindowView : public detection::DetectionView {
+public:
+    explicit MainWindowView(MainWindow& window);
+
+    int position() override;
+    void range(int& low, int& high) override;
+    void set_position(int position) override;
+    void set_stage_text(const Text& text) override;
+    void show_summary(const Text& values, const Text& captions) override;
+    void show_result_look() override;
+    void show_recommendation(const Text& text) override;
+    void set_status_text(const Text& text) override;
+
+private:
+    // Runs work on the UI thread and waits for it; nothing runs once the
+    // window is gone.
+    void run_on_ui_thread(const std::function<void()>& work);
+
+    MainWindow& window_;  // touched only inside work run on the UI thread
+    HWND main_window_;
+    HWND progress_bar_;
+};
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#include "app/tray_menu.h"
+
+#include "app/main_window.h"
+#include "app/product.h"
+#include "resources/blobs.h"
+#include "resources/resource_ids.h"
+#include "skin/message_box.h"
+#include "skin/popup_menu.h"
+
+#include <shellapi.h>
+
+namespace app {
+
+namespace {
+
+const int kTrayMenu = 1;
+enum TrayItem { kShowHide = 1, kWebSite = 2, kExit = 3 };
+
+}  // namespace
+
+void build_tray_menu(HWND main_window) {
+    const int menu = skin::create_popup_menu(90, 25);
+    skin::add_popup_item(menu, "显示/隐藏", resources::blob(IDR_TRAY_ICO).copy());
+    skin::add_popup_item(menu, "访问官网", resources::blob(IDR_MENU_WEB_PNG).copy());
+    skin::add_popup_item(menu, "退出", resources::blob(IDR_MENU_EXIT_PNG).copy());
+    skin::set_popup_callback(menu, [main_window](int item) { tray_command(main_window, item); });
+}
+
+void on_tray_event(HWND main_window, TrayEventKind kind) {
+    if (kind != kTrayContextMenu) return;
+    const Text text = ::IsWindowVisible(main_window) ? "隐藏软件" : "显示软件";
+    const ByteBuffer icon = resources::blob(IDR_TRAY_ICO).copy();
+    skin::set_popup_item(kTrayMenu, kShowHide, &text, &icon);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    skin::show_popup_menu(kTrayMenu, main_window, cursor.x, cursor.y - 2);
+}
+
+void show_centred(HWND window) {
+    if (::IsIconic(window) || ::IsZoomed(window)) ::ShowWindow(window, SW_RESTORE);
+    ::ShowWindow(window, SW_SHOW);
+    RECT area{}, frame{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    ::GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    ::SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
+                   area.top + (area.bottom - area.top - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetForegroundWindow(window);
+}
+
+void tray_command(HWND main_window, int item) {
+    switch (item) {
+    case kShowHide:
+        if (::IsWindowVisible(main_window))
+            ::ShowWindow(main_window, SW_HIDE);
+        else
+            show_centred(main_window);
+        break;
+    case kWebSite:
+        ::ShellExecuteA(nullptr, "open", kProductWebSite, "", "", SW_SHOWNORMAL);
+        break;
+    case kExit:
+        if (skin::message_box(main_window, "是否要退出程序？", "酷查提示：结束程序！", MB_YESNO) == IDYES)
+            ::PostMessageA(main_window, kMsgDestroyRequest, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,337 @@
+#include "controls/crystal_progress_bar.h"
+
+#include "base/win_handles.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+
+namespace controls {
+
+namespace {
+
+const char kPropPreviousProc[] = "Lumen_ZoraRariProc";
+const char kPropKind[] = "Lumen_ZoraRari_Type";
+const char kPropColorStyle[] = "Lumen_PBM_ColorStyle";
+const char kPropTextStyle[] = "Lumen_PBM_TxtStyle";
+const char kPropTextContent[] = "Lumen_PBM_TxtContent";
+const char kProgressClass[] = "msctls_progress32";
+const int kCornerEllipse = 5;
+
+struct ColorStyle {
+    COLORREF trough[4];
+    COLORREF bar[4];
+    COLORREF frame;
+    COLORREF text;
+};
+
+const ColorStyle kColorStyles[] = {
+    {{0xFFFAFB, 0xFFF8EA, 0xEDE4C9, 0xFFF2E4}, {0xFAF2D4, 0xFCD652, 0xED6D3C, 0xF3BF3D}, 0xD68A1A, 0x660000},
+    {{0xEFEFF7, 0xD6D6EB, 0xB6B6E2, 0xCACAEA}, {0xCDCDF9, 0x8E8EF0, 0x3939CB, 0x9494E3}, 0x3E3ECC, 0x0403FB},
+    {{0xF5EFF7, 0xE9D6EB, 0xDFB9E3, 0xE8CDEB}, {0xF7D6FA, 0xE88EF0, 0xBE39CB, 0xDC94E3}, 0xC03ECC, 0xFF0066},
+    {{0xEDF5EC, 0xD8EBD6, 0xBAE2B6, 0xD0EBCD}, {0xD9FAD6, 0x96F08E, 0x46CB39, 0x9BE394}, 0x4ACC3E, 0x006600},
+    {{0xEFF4F7, 0xD6E5EB, 0xB6D7E2, 0xCDE4EB}, {0xD6F1FA, 0x8ED8F0, 0x39A6CB, 0x94CFE3}, 0x3EA8CC, 0x0066FF},
+    {{0xF4F4F4, 0xE2E2E2, 0xD0D0D0, 0xDFDFDF}, {0xDFDFDF, 0xC8C8C8, 0x8F8F8F, 0xC3C3C3}, 0x919191, 0x000000},
+    {{0xF4F4F4, 0xE2E2E2, 0xD0D0D0, 0xDFDFDF}, {0x666666, 0x393939, 0x000000, 0x5E5E5E}, 0x000000, 0x000000},
+};
+
+CrystalBarShared g_shared;  // process-wide, set once at start
+
+int stored_color_style(HWND bar) {
+    const int style = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropA(bar, kPropColorStyle)));
+    return style >= 1 && style <= 7 ? style : 1;
+}
+
+Text stored_content(HWND bar) {
+    HGLOBAL block = ::GetPropA(bar, kPropTextContent);
+    if (!block) return Text();
+    const char* bytes = static_cast<const char*>(::GlobalLock(block));
+    if (!bytes) return Text();
+    const Text content(bytes, strnlen(bytes, ::GlobalSize(block)));
+    ::GlobalUnlock(block);
+    return content;
+}
+
+void bar_range(HWND bar, int& low, int& high) {
+    PBRANGE range{};
+    ::SendMessageA(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    low = range.iLow;
+    high = range.iHigh;
+}
+
+TRIVERTEX vertex(int x, int y, COLORREF colour) {
+    TRIVERTEX v;
+    v.x = x;
+    v.y = y;
+    v.Red = static_cast<COLOR16>(GetRValue(colour) << 8);
+    v.Green = static_cast<COLOR16>(GetGValue(colour) << 8);
+    v.Blue = static_cast<COLOR16>(GetBValue(colour) << 8);
+    v.Alpha = 0;
+    return v;
+}
+
+// Fills the rectangle from `from` at its top-left to `to` at its bottom-right.
+void gradient(HDC dc, int left, int top, int right, int bottom, COLORREF from, COLORREF to, bool vertical) {
+    if (right <= left || bottom <= top) return;
+    TRIVERTEX vertices[2] = {vertex(left, top, from), vertex(right, bottom, to)};
+    GRADIENT_RECT rect = {0, 1};
+    ::GradientFill(dc, vertices, 2, &rect, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+}
+
+void cut_corners(HDC dc, int w, int h, COLORREF face, COLORREF frame) {
+    struct Corner { int x, y, dx, dy; };
+    const Corner corners[] = {{0, 0, 1, 1}, {0, h - 1, 1, -1}, {w - 1, 0, -1, 1}, {w - 1, h - 1, -1, -1}};
+    for (const Corner& c : corners) {
+        ::SetPixel(dc, c.x, c.y, face);
+        ::SetPixel(dc, c.x + c.dx, c.y, face);
+        ::SetPixel(dc, c.x, c.y + c.dy, face);
+        ::SetPixel(dc, c.x + c.dx, c.y + c.dy, frame);
+    }
+}
+
+void paint_bar(HWND bar, HDC target, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    win::MemoryDC memory(target);
+    win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, w, h));
+    if (!memory || !bitmap) return;
+    HDC dc = memory.get();
+    win::SelectObjectScope select_bitmap(dc, bitmap.get());
+    ::SetBkMode(dc, TRANSPARENT);
+
+    int low = 0, high = 0;
+    bar_range(bar, low, high);
+    const int position = static_cast<int>(::SendMessageA(bar, PBM_GETPOS, 0, 0));
+    const double f = filled_fraction(position, low, high);
+    const ColorStyle& colours = kColorStyles[stored_color_style(bar) - 1];
+    const int text_style = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropA(bar, kPropTextStyle)));
+
+    if (::GetWindowLongA(bar, GWL_STYLE) & PBS_VERTICAL) {
+        const int r = static_cast<int>(f * h);
+        gradient(dc, 0, 0, w / 2, h, colours.trough[0], colours.trough[1], false);
+        gradient(dc, w / 2, 0, w, h, colours.trough[2], colours.trough[3], false);
+        gradient(dc, 0, h - r, w / 2, h, colours.bar[0], colours.bar[1], false);
+        gradient(dc, w / 2, h - r, w, h, colours.bar[2], colours.bar[3], false);
+    } else {
+        const int l = static_cast<int>(f * w);
+        gradient(dc, 0, 0, w, h / 2, colours.trough[0], colours.trough[1], true);
+        gradient(dc, 0, h / 2, w, h, colours.trough[2], colours.trough[3], true);
+        gradient(dc, 0, 0, l, h / 2, colours.bar[0], colours.bar[1], true);
+        gradient(dc, 0, h / 2, l, h, colours.bar[2], colours.bar[3], true);
+    }
+
+    {
+        win::unique_hbrush frame_brush(::CreateSolidBrush(colours.frame));
+        const RECT whole = {0, 0, w, h};
+        if (frame_brush) ::FrameRect(dc, &whole, frame_brush.get());
+    }
+    cut_corners(dc, w, h, g_shared.button_face, colours.frame);
+
+    const Text text = crystal_bar_text(text_style, stored_content(bar), position, low, high);
+    if (!text.empty()) {
+        win::SelectObjectScope select_font(dc, g_shared.font);
+        const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+        RECT box = {3, 3, w - 1, h - 1};
+        ::SetTextColor(dc, colours.trough[0]);
+        ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+        ::OffsetRect(&box, -1, -1);
+        ::SetTextColor(dc, colours.text);
+        ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+    }
+    ::BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+}
+
+void paint_now(HWND bar) {
+    RECT rect;
+    if (!::GetWindowRect(bar, &rect)) return;
+    win::WindowDC dc(bar);
+    if (dc) paint_bar(bar, dc.get(), rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void set_rounded_region(HWND bar) {
+    RECT rect;
+    if (!::GetWindowRect(bar, &rect)) return;
+    HRGN region = ::CreateRoundRectRgn(0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                                       kCornerEllipse, kCornerEllipse);
+    // The window owns the region once SetWindowRgn succeeds.
+    if (region && !::SetWindowRgn(bar, region, TRUE)) ::DeleteObject(region);
+}
+
+void free_content(HWND bar) {
+    win::unique_hglobal block(::RemovePropA(bar, kPropTextContent));
+}
+
+LRESULT CALLBACK crystal_bar_proc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam) {
+    const auto previous = reinterpret_cast<WNDPROC>(::GetPropA(bar, kPropPreviousProc));
+    if (!previous) return ::DefWindowProcA(bar, message, wparam, lparam);
+    switch (message) {
+    case WM_DESTROY:
+        free_content(bar);
+        break;
+    case WM_NCDESTROY:
+        ::SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        ::RemovePropA(bar, kPropPreviousProc);
+        ::RemovePropA(bar, kPropKind);
+        ::RemovePropA(bar, kPropColorStyle);
+        ::RemovePropA(bar, kPropTextStyle);
+        break;
+    case WM_SIZE: {
+        const LRESULT result = ::CallWindowProcA(previous, bar, message, wparam, lparam);
+        set_rounded_region(bar);
+        return result;
+    }
+    case WM_ERASEBKGND:
+        return 1;  // the paint covers every pixel
+    case WM_PAINT: {
+        win::PaintDC dc(bar);
+        RECT client;
+        ::GetClientRect(bar, &client);
+        if (dc) paint_bar(bar, dc.get(), client.right, client.bottom);
+        return 1;
+    }
+    case PBM_SETPOS: {
+        const LRESULT result = ::CallWindowProcA(previous, bar, message, wparam, lparam);
+        paint_now(bar);
+        return result;
+    }
+    default:
+        break;
+    }
+    return ::CallWindowProcA(previous, bar, message, wparam, lparam);
+}
+
+void take_over(HWND bar) {
+    if (!::GetPropA(bar, kPropPreviousProc)) {
+        const LONG_PTR previous =
+            ::SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(crystal_bar_proc));
+        ::SetPropA(bar, kPropPreviousProc, reinterpret_cast<HANDLE>(previous));
+    }
+    ::SetPropA(bar, kPropKind, reinterpret_cast<HANDLE>(1));
+    set_rounded_region(bar);
+    ::InvalidateRect(bar, nullptr, FALSE);
+}
+
+}  // namespace
+
+void set_crystal_bar_shared(const CrystalBarShared& shared) { g_shared = shared; }
+
+double filled_fraction(int position, int low, int high) {
+    if (high <= low) return position > low ? 1.0 : 0.0;
+    double f = (static_cast<double>(position) - low) / (static_cast<double>(high) - low);
+    if (f < -0.0000001) f = 0;
+    if (f - 1 > 0.0000001) f = 1;
+    return f;
+}
+
+Text crystal_bar_text(int text_style, const Text& content, int position, int low, int high) {
+    const Text percent = std::to_string(static_cast<int>(filled_fraction(position, low, high) * 100)) + "%";
+    switch (text_style) {
+    case 1: return content;
+    case 2: return std::to_string(position);
+    case 3: return percent;
+    case 4: return content + std::to_string(position);
+    case 5: return content + percent;
+    default: return Text();
+    }
+}
+
+HWND CrystalProgressBar::create(HWND parent, int x, int y, int width, int height) {
+    if (is_created()) return window_;
+    if (!::IsWindow(parent)) return nullptr;
+    HWND bar = ::CreateWindowExA(0, kProgressClass, "水晶进度条", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y,
+                                 width, height, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    if (!bar) return nullptr;
+    window_ = bar;
+    take_over(bar);
+    set_color_style(0);
+    return window_;
+}
+
+void CrystalProgressBar::set_color_style(int style) {
+    if (!is_created()) return;
+    ::SetPropA(window_, kPropColorStyle, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(style)));
+    paint_now(window_);
+}
+
+int CrystalProgressBar::color_style() const { return is_created() ? stored_color_style(window_) : 1; }
+
+void CrystalProgressBar::set_text_style(int style, const Text& content) {
+    if (!is_created()) return;
+    ::SetPropA(window_, kPropTextStyle, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(style)));
+    HGLOBAL block = ::GetPropA(window_, kPropTextContent);
+    const SIZE_T bytes = content.size() + 1;
+    HGLOBAL resized = block ? ::GlobalReAlloc(block, bytes, GMEM_MOVEABLE | GMEM_ZEROINIT)
+                            : ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (resized) {
+        if (char* text = static_cast<char*>(::GlobalLock(resized))) {
+            std::memcpy(text, content.c_str(), bytes);
+            ::GlobalUnlock(resized);
+        }
+        ::SetPropA(window_, kPropTextContent, resized);
+    }
+    paint_now(window_);
+}
+
+int CrystalProgressBar::attach(HWND existing) {
+    if (is_created() || !::IsWindow(existing)) return 0;
+    char class_name[64] = {};
+    ::GetClassNameA(existing, class_name, sizeof class_name);
+    if (::lstrcmpiA(class_name, kProgressClass) != 0) return 0;
+    window_ = existing;
+    take_over(existing);
+    ::SetWindowLongA(existing, GWL_EXSTYLE, 0);
+    ::SetWindowPos(existing, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    set_color_style(0);
+    return 1;
+}
+
+bool CrystalProgressBar::is_created() const { return window_ && ::IsWindow(window_); }
+
+void CrystalProgressBar::move(const int* x, const int* y, const int* width, const int* height, bool no_redraw) {
+    if (!is_created()) return;
+    RECT rect;
+    ::GetWindowRect(window_, &rect);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(window_), reinterpret_cast<POINT*>(&rect), 2);
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (no_redraw ? SWP_NOREDRAW : 0);
+    if (!x && !y) flags |= SWP_NOMOVE;
+    if (!width && !height) flags |= SWP_NOSIZE;
+    ::SetWindowPos(window_, nullptr, x ? *x : rect.left, y ? *y : rect.top,
+                   width ? *width : rect.right - rect.left, height ? *height : rect.bottom - rect.top, flags);
+}
+
+int CrystalProgressBar::width() const { return size().cx; }
+int CrystalProgressBar::height() const { return size().cy; }
+
+SIZE CrystalProgressBar::size() const {
+    RECT rect{};
+    if (is_created()) ::GetWindowRect(window_, &rect);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void CrystalProgressBar::show() { if (is_created()) ::ShowWindow(window_, SW_SHOW); }
+void CrystalProgressBar::hide() { if (is_created()) ::ShowWindow(window_, SW_HIDE); }
+
+void CrystalProgressBar::set_range(int minimum, int maximum) {
+    if (!is_created()) return;
+    ::SendMessageA(window_, PBM_SETRANGE, 0, MAKELPARAM(minimum, maximum));
+    ::SendMessageA(window_, PBM_SETSTEP, 1, 0);
+}
+
+void CrystalProgressBar::set_position(int position) {
+    if (is_created()) ::SendMessageA(window_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void CrystalProgressBar::range(int& minimum, int& maximum) const {
+    minimum = maximum = 0;
+    if (is_created()) bar_range(window_, minimum, maximum);
+}
+
+int CrystalProgressBar::minimum() const { int low, high; range(low, high); return low; }
+int CrystalProgressBar::maximum() const { int low, high; range(low, high); return high; }
+
+int CrystalProgressBar::position() const {
+    return is_created() ? static_cast<int>(::SendMessageA(window_, PBM_GETPOS, 0, 0)) : 0;
+}
+
+}  // namespace controls

@@ -1,0 +1,45 @@
+#include "resources/blobs.h"
+
+#include "resources/resource_ids.h"
+
+#include <windows.h>
+
+namespace resources {
+
+namespace {
+
+const char* name_of(int id) {
+    switch (id) {
+    case IDR_THEME_JPG: return "theme.jpg";
+    case IDR_BANNER_PNG: return "banner.png";
+    case IDR_CONTENT_JPG: return "content.jpg";
+    case IDR_WAITING_GIF: return "waiting.gif";
+    case IDR_RESULT_JPG: return "result.jpg";
+    case IDR_TRAY_ICO: return "tray.ico";
+    case IDR_MENU_WEB_PNG: return "menu_web.png";
+    case IDR_MENU_EXIT_PNG: return "menu_exit.png";
+    case IDR_CHECKBOX_STRIP_PNG: return "checkbox_strip.png";
+    default: break;
+    }
+    for (std::size_t i = 0; i < kReportToolFileCount; ++i)
+        if (kReportToolFiles[i].id == id) return kReportToolFiles[i].name;
+    return "";
+}
+
+}  // namespace
+
+ResourceBlob blob(int id) {
+    ResourceBlob result;
+    result.name = name_of(id);
+    HMODULE module = ::GetModuleHandleA(nullptr);
+    HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+    if (!found) return result;
+    HGLOBAL loaded = ::LoadResource(module, found);
+    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    if (!bytes) return result;
+    result.data = static_cast<const std::uint8_t*>(bytes);
+    result.size = ::SizeofResource(module, found);
+    return result;
+}
+
+}  // namespace resources

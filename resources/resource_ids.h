@@ -1,0 +1,18 @@
+// Identifiers of the program's embedded resources; shared by the resource
+// script and the code.
+#pragma once
+
+#define IDI_PROGRAM 0x81
+
+#define IDR_THEME_JPG 201
+#define IDR_BANNER_PNG 202
+#define IDR_CONTENT_JPG 203
+#define IDR_WAITING_GIF 204
+#define IDR_RESULT_JPG 205
+#define IDR_TRAY_ICO 206
+#define IDR_MENU_WEB_PNG 207
+#define IDR_MENU_EXIT_PNG 208
+#define IDR_CHECKBOX_STRIP_PNG 209
+
+// The report tool's files take consecutive ids from here, in name order.
+#define IDR_REPORT_TOOL_FIRST 1000

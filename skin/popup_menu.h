@@ -1,0 +1,31 @@
+// The engine's popup menus, numbered from 1. A menu's commands reach its
+// owner window as WM_COMMAND; the owner hands them to dispatch_popup_command,
+// which calls the menu's callback with the item number.
+#pragma once
+
+#include "base/types.h"
+
+#include <windows.h>
+
+#include <functional>
+
+namespace skin {
+
+using PopupCallback = std::function<void(int item_number)>;
+
+int create_popup_menu(int item_width, int item_height);
+int add_popup_item(int menu, const Text& text, const ByteBuffer& image);
+int set_popup_callback(int menu, PopupCallback callback);
+// Replaces an item's text and/or image (nullptr keeps the old value).
+int set_popup_item(int menu, int item, const Text* text, const ByteBuffer* image);
+int show_popup_menu(int menu, HWND owner, int x, int y);
+int destroy_popup_menu(int menu);
+int popup_menu_count();
+// Text of an item as it stands (empty for a bad number).
+Text popup_item_text(int menu, int item);
+
+// Runs the callback of the menu a WM_COMMAND identifier belongs to; false
+// when it is no popup menu command.
+bool dispatch_popup_command(WPARAM command);
+
+}  // namespace skin

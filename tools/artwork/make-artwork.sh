@@ -1,0 +1,430 @@
+#!/usr/bin/env bash
+# Generates the embedded artwork of 酷查一键检测硬件 into resources/art/.
+#
+# The generated files are committed; the build only embeds them, so nobody
+# needs image tools to build.  Re-run this script after changing the artwork.
+#
+# Needs: ImageMagick 6 (`convert`, `identify`) and the WenQuanYi Zen Hei font
+# (Debian packages: imagemagick fonts-wqy-zenhei), plus awk and coreutils.
+# python3 (standard library only) is used only as a fallback to write the tray
+# icon if ImageMagick does not produce the exact BMP-in-ICO layout.
+#
+# Usage: tools/artwork/make-artwork.sh [output-dir]     (run from anywhere)
+
+set -euo pipefail
+
+script_dir=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+repo_root=$(cd -- "$script_dir/../.." && pwd)
+out_dir=${1:-$repo_root/resources/art}
+
+CONVERT=${CONVERT:-convert}
+IDENTIFY=${IDENTIFY:-identify}
+FONT=${ARTWORK_FONT:-/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc}
+
+for tool in "$CONVERT" "$IDENTIFY"; do
+    command -v "$tool" >/dev/null 2>&1 || {
+        echo "make-artwork: '$tool' not found (install imagemagick)" >&2
+        exit 1
+    }
+done
+[[ -r $FONT ]] || {
+    echo "make-artwork: font '$FONT' not found (install fonts-wqy-zenhei)" >&2
+    exit 1
+}
+
+# Reproducible output: fixed locale, single thread, no time stamps.
+export LC_ALL=C
+export MAGICK_THREAD_LIMIT=1
+
+mkdir -p -- "$out_dir"
+work=$(mktemp -d "${TMPDIR:-/tmp}/make-artwork.XXXXXX")
+trap 'rm -rf -- "$work"' EXIT
+
+PNG_OPTS=(-strip -define 'png:exclude-chunk=date,time,tIME,tEXt,zTXt,iTXt'
+          -define png:compression-level=9)
+JPG_OPTS=(-strip -sampling-factor 1x1 -interlace none -quality 94)
+
+im() { "$CONVERT" "$@"; }
+
+# Colours shared by several pictures.
+BG_LIGHT='#f5f9fd'      # background of waiting.gif / result.jpg (matches content.jpg)
+BLUE_TOP='#8fd3fb'
+BLUE_BOTTOM='#2a7fd4'
+
+###########################################################################
+# theme.jpg 408x170 - skin theme picture: smooth sky-blue vertical gradient
+###########################################################################
+make_theme() {
+    im -size 408x170 gradient:"$BLUE_TOP"-"$BLUE_BOTTOM" \
+        \( -size 408x170 xc:none -fill 'rgba(255,255,255,0.12)' \
+           -draw "ellipse 204,-60 420,120 0,360" -blur 0x30 \) \
+        -compose over -composite \
+        -alpha off "${JPG_OPTS[@]}" "JPEG:$out_dir/theme.jpg"
+}
+
+###########################################################################
+# banner.png 535x96 - emblem + product name, transparent background
+###########################################################################
+make_emblem() {
+    # Drawn at 4x (320x320) and reduced to 80x80 for smooth edges.
+    local s="$work/emblem"
+    # Badge: glossy blue disc with a white rim.
+    im -size 320x320 gradient:'#4fb8f7'-'#0f4dab' \
+        \( -size 320x320 xc:black -fill white -draw "circle 160,160 160,24" \) \
+        -alpha off -compose CopyOpacity -composite "$s-disc.png"
+    im -size 320x320 xc:none \
+        -fill 'rgba(4,40,96,0.55)' -draw "circle 164,172 164,28" -blur 0x10 \
+        "$s-disc.png" -compose over -composite \
+        -fill none -stroke 'rgba(255,255,255,0.92)' -strokewidth 9 \
+        -draw "circle 160,160 160,28" \
+        \( -size 320x320 xc:none -fill 'rgba(255,255,255,0.22)' \
+           -draw "ellipse 160,70 130,70 0,360" -blur 0x10 \
+           \( -size 320x320 xc:none -fill white -draw "circle 160,160 160,34" \) \
+           -compose DstIn -composite \) -compose over -composite \
+        "$s-badge.png"
+    # Chip (upper left): white body, light pins, blue die with a gloss.
+    local pins="" p
+    for p in 90 118 146; do
+        pins+=" roundrectangle $p,40 $((p + 14)),74 5,5"
+        pins+=" roundrectangle $p,168 $((p + 14)),202 5,5"
+        pins+=" roundrectangle 40,$p 74,$((p + 14)) 5,5"
+        pins+=" roundrectangle 168,$p 202,$((p + 14)) 5,5"
+    done
+    im -size 320x320 xc:none \
+        -fill 'rgba(4,40,96,0.50)' -draw "$pins" \
+        -draw "roundrectangle 66,66 186,186 16,16" -blur 0x5 \
+        -fill '#eef8ff' -draw "$pins" \
+        -fill white -draw "roundrectangle 62,62 180,180 16,16" \
+        -fill '#1f6fd1' -draw "roundrectangle 86,86 156,156 8,8" \
+        -fill '#4aa3f0' -draw "roundrectangle 86,86 156,120 8,8" \
+        -fill '#1f6fd1' -draw "rectangle 86,114 156,120" \
+        -fill white -draw "circle 101,101 101,93" \
+        "$s-chip.png"
+    # Magnifier (lower right): white ring, light glass, orange handle.
+    im -size 320x320 xc:none \
+        -fill none -stroke 'rgba(4,40,96,0.55)' -strokewidth 30 \
+        -draw "line 240,240 278,278" -draw "circle 206,210 206,158" -blur 0x6 \
+        -stroke '#d96f00' -strokewidth 30 -draw "stroke-linecap round line 244,244 276,276" \
+        -stroke '#ffc23a' -strokewidth 12 -draw "stroke-linecap round line 246,246 272,272" \
+        -stroke none -fill 'rgba(200,238,255,0.50)' -draw "circle 204,204 204,160" \
+        -fill 'rgba(255,255,255,0.65)' -draw "ellipse 190,186 20,11 0,360" \
+        -fill none -stroke white -strokewidth 17 -draw "circle 204,204 204,158" \
+        -stroke '#1a62bd' -strokewidth 3 -draw "circle 204,204 204,148" \
+        "$s-lens.png"
+    im "$s-badge.png" "$s-chip.png" -compose over -composite \
+        "$s-lens.png" -compose over -composite \
+        -filter Triangle -resize 80x80 "$s.png"
+}
+
+make_banner() {
+    make_emblem
+    local title='酷查一键检测硬件'
+    local tag='一键检测 · 精准推荐系统'
+    local t="$work/banner"
+    # Text layer (white, slightly emboldened with a thin stroke).
+    im -size 535x96 xc:none -font "$FONT" \
+        -fill white -stroke white -strokewidth 0.9 -pointsize 40 \
+        -annotate +100+50 "$title" \
+        -stroke none -fill '#e8f6ff' -pointsize 15 \
+        -annotate +103+80 "$tag" \
+        "$t-text.png"
+    # Soft dark-blue shadow + faint outer glow.
+    im "$t-text.png" -alpha extract -background '#06325f' -alpha shape \
+        -channel A -evaluate multiply 0.85 +channel -blur 0x2.2 \
+        -page +2+2 -background none -flatten "$t-shadow.png"
+    im "$t-text.png" -alpha extract -background '#7fd0ff' -alpha shape \
+        -channel A -evaluate multiply 0.45 +channel -blur 0x6 \
+        "$t-glow.png"
+    # Thin gloss: brighten the upper half of the letters a touch.
+    im "$t-text.png" \
+        \( -size 535x96 gradient:'#ffffff'-'#dff1ff' \) \
+        -compose SrcIn -composite "$t-text2.png"
+    im -size 535x96 xc:none \
+        "$t-glow.png" -compose over -composite \
+        "$t-shadow.png" -compose over -composite \
+        "$t-text2.png" -compose over -composite \
+        "$work/emblem.png" -geometry +10+8 -compose over -composite \
+        "${PNG_OPTS[@]}" "PNG32:$out_dir/banner.png"
+}
+
+###########################################################################
+# content.jpg 553x317 - very light content background with faint decoration
+###########################################################################
+make_content() {
+    local rings="" r
+    for r in 60 100 140 180 220; do
+        rings+=" circle 553,317 $((553 + r)),317"
+    done
+    im -size 553x317 gradient:'#ffffff'-'#eaf2fb' \
+        \( -size 553x317 xc:none -fill 'rgba(160,205,245,0.22)' \
+           -draw "ellipse 520,300 230,150 0,360" -blur 0x40 \) \
+        -compose over -composite \
+        \( -size 553x317 xc:none -fill none -stroke 'rgba(120,170,225,0.13)' \
+           -strokewidth 1.2 -draw "$rings" \) -compose over -composite \
+        \( -size 553x317 xc:none -fill none -stroke 'rgba(120,170,225,0.10)' \
+           -strokewidth 1 \
+           -draw "path 'M 0,286 C 120,256 230,312 360,284 S 500,262 553,272'" \
+           -draw "path 'M 0,300 C 140,276 250,322 380,298 S 510,282 553,290'" \) \
+        -compose over -composite \
+        \( -size 553x317 xc:none -fill 'rgba(255,255,255,0.9)' \
+           -draw "rectangle 0,0 552,0" \) -compose over -composite \
+        -alpha off "${JPG_OPTS[@]}" "JPEG:$out_dir/content.jpg"
+}
+
+###########################################################################
+# waiting.gif 71x59 - spinning ring of 12 dots, 12 frames, looped
+###########################################################################
+make_waiting() {
+    local n=12 f i frames=()
+    # Colour ramp of the tail, head first (deep blue to the faint track).
+    local ramp=('#1f6fd1' '#3482dc' '#4f95e3' '#6ca8ea' '#88baef' '#a2cbf3'
+                '#b8d8f6' '#c8e0f8' '#d3e6f9' '#d3e6f9' '#d3e6f9' '#d3e6f9')
+    local rads=(5.2 4.8 4.4 4.1 3.8 3.5 3.3 3.1 3.0 3.0 3.0 3.0)
+    for ((f = 0; f < n; f++)); do
+        local draw=""
+        for ((i = 0; i < n; i++)); do
+            # Dot i sits at angle i*30 deg, starting at 12 o'clock, clockwise.
+            local age=$(( (f - i + n) % n ))
+            local geo
+            geo=$(awk -v i="$i" -v r="${rads[$age]}" 'BEGIN {
+                pi = atan2(0, -1); a = (i * 30 - 90) * pi / 180;
+                cx = 4 * (35 + 19 * cos(a)); cy = 4 * (29 + 19 * sin(a));
+                printf "%.2f,%.2f %.2f,%.2f", cx, cy, cx + 4 * r, cy }')
+            draw+=" fill ${ramp[$age]} circle $geo"
+        done
+        im -size 284x236 xc:"$BG_LIGHT" -draw "$draw" \
+            -filter Triangle -resize 71x59\! "$work/wait-$f.png"
+        frames+=("$work/wait-$f.png")
+    done
+    im -delay 8 -dispose None "${frames[@]}" +dither -colors 64 \
+        -loop 0 -strip "GIF:$out_dir/waiting.gif"
+}
+
+###########################################################################
+# result.jpg 71x59 - green circle with a white check mark
+###########################################################################
+make_result() {
+    local s="$work/result"
+    im -size 284x236 gradient:'#74e070'-'#1d9138' \
+        \( -size 284x236 xc:black -fill white -draw "circle 142,116 142,30" \) \
+        -alpha off -compose CopyOpacity -composite \
+        \( -size 284x236 xc:none -fill 'rgba(255,255,255,0.30)' \
+           -draw "ellipse 142,62 78,46 0,360" -blur 0x6 \) \
+        -compose SrcAtop -composite "$s-disc.png"
+    im -size 284x236 xc:"$BG_LIGHT" \
+        \( -size 284x236 xc:none -fill 'rgba(20,90,40,0.35)' \
+           -draw "circle 144,124 144,38" -blur 0x8 \) -compose over -composite \
+        "$s-disc.png" -compose over -composite \
+        -fill none -stroke 'rgba(255,255,255,0.85)' -strokewidth 6 \
+        -draw "circle 142,116 142,33" \
+        -fill none -stroke 'rgba(10,80,30,0.35)' -strokewidth 24 \
+        -draw "stroke-linecap round stroke-linejoin round polyline 100,122 130,152 188,92" \
+        -stroke white -strokewidth 22 \
+        -draw "stroke-linecap round stroke-linejoin round polyline 98,116 128,146 186,86" \
+        -filter Triangle -resize 71x59\! \
+        -alpha off "${JPG_OPTS[@]}" "JPEG:$out_dir/result.jpg"
+}
+
+###########################################################################
+# tray.ico - one 32x32 32-bit BMP entry (4286 bytes)
+###########################################################################
+make_tray_png() {
+    local s="$work/tray"
+    im -size 128x128 gradient:'#5cc0ff'-'#1353bd' \
+        \( -size 128x128 xc:black -fill white -stroke white -strokewidth 2 \
+           -draw "roundrectangle 5,5 122,122 26,26" \) \
+        -alpha off -compose CopyOpacity -composite \
+        -fill none -stroke 'rgba(8,52,128,0.9)' -strokewidth 4 \
+        -draw "roundrectangle 6,6 121,121 25,25" \
+        \( -size 128x128 xc:none -fill 'rgba(255,255,255,0.26)' \
+           -draw "ellipse 64,18 70,44 0,360" \) -compose SrcAtop -composite \
+        "$s-base.png"
+    im -size 128x128 xc:none \
+        -fill none -stroke 'rgba(4,36,96,0.6)' -strokewidth 18 \
+        -draw "circle 58,58 58,32" -draw "line 80,80 100,100" -blur 0x3 \
+        -stroke white -strokewidth 14 -draw "circle 54,54 54,28" \
+        -stroke white -strokewidth 20 \
+        -draw "stroke-linecap round line 76,76 98,98" \
+        -stroke none -fill 'rgba(255,255,255,0.9)' \
+        -draw "roundrectangle 44,44 64,64 3,3" \
+        "$s-glyph.png"  # white magnifier with a small chip square in the lens
+    im "$s-base.png" "$s-glyph.png" -compose over -composite \
+        -filter Triangle -resize 32x32\! "$s.png"
+}
+
+write_ico_python() {
+    # Fallback: raw BGRA bottom-up + AND mask, one directory entry.
+    python3 - "$1" "$2" <<'PY'
+import struct, sys
+src, dst = sys.argv[1], sys.argv[2]
+rgba = open(src, "rb").read()
+w = h = 32
+assert len(rgba) == w * h * 4
+xor = bytearray()
+for y in range(h - 1, -1, -1):
+    for x in range(w):
+        r, g, b, a = rgba[(y * w + x) * 4:(y * w + x) * 4 + 4]
+        xor += bytes((b, g, r, a))
+mask = bytearray()
+for y in range(h - 1, -1, -1):
+    row = 0
+    for x in range(w):
+        if rgba[(y * w + x) * 4 + 3] == 0:
+            row |= 1 << (31 - x)
+    mask += struct.pack(">I", row)
+bmp = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+data = bmp + bytes(xor) + bytes(mask)
+hdr = struct.pack("<HHH", 0, 1, 1)
+ent = struct.pack("<BBBBHHII", w, h, 0, 0, 1, 32, len(data), 6 + 16)
+open(dst, "wb").write(hdr + ent + data)
+PY
+}
+
+make_tray() {
+    make_tray_png
+    im "$work/tray.png" -strip "ICO:$out_dir/tray.ico"
+    local size
+    size=$(stat -c %s "$out_dir/tray.ico")
+    if [[ $size != 4286 ]]; then
+        command -v python3 >/dev/null 2>&1 || {
+            echo "make-artwork: tray.ico is $size bytes and python3 is missing" >&2
+            exit 1
+        }
+        im "$work/tray.png" -depth 8 "RGBA:$work/tray.rgba"
+        write_ico_python "$work/tray.rgba" "$out_dir/tray.ico"
+    fi
+}
+
+###########################################################################
+# menu_web.png / menu_exit.png 16x16 - globe and red power symbol
+###########################################################################
+make_menu_icons() {
+    # Globe (drawn at 4x).
+    im -size 64x64 gradient:'#6cc6ff'-'#155fc0' \
+        \( -size 64x64 xc:black -fill white -draw "circle 32,32 32,3" \) \
+        -alpha off -compose CopyOpacity -composite \
+        \( -size 64x64 xc:none -fill 'rgba(255,255,255,0.28)' \
+           -draw "ellipse 24,18 14,9 0,360" -blur 0x2 \) -compose over -composite \
+        -fill none -stroke 'rgba(255,255,255,0.95)' -strokewidth 3.2 \
+        -draw "ellipse 32,32 14,27 0,360" \
+        -draw "line 32,5 32,59" -draw "line 5,32 59,32" \
+        -stroke '#0d4c9e' -strokewidth 3.5 -draw "circle 32,32 32,4" \
+        -filter Triangle -resize 16x16\! \
+        "${PNG_OPTS[@]}" "PNG32:$out_dir/menu_web.png"
+    # Power symbol (drawn at 4x): ring with a wedge cut out at the top + bar.
+    # (ImageMagick 6 closes thick open arcs, so the gap is erased instead.)
+    im -size 64x64 xc:none -fill none \
+        -stroke '#d42a1e' -strokewidth 7 -draw "circle 32,35 32,16" \
+        \( -size 64x64 xc:none -fill white -draw "polygon 32,35 4,2 60,2" \) \
+        -compose DstOut -composite \
+        -stroke '#d42a1e' -strokewidth 7 -draw "stroke-linecap round line 32,7 32,29" \
+        -filter Triangle -resize 16x16\! \
+        "${PNG_OPTS[@]}" "PNG32:$out_dir/menu_exit.png"
+}
+
+###########################################################################
+# checkbox_strip.png 131x16 - six 21x16 faces split by magenta columns
+###########################################################################
+# The box is 13x13 at x 0..12, y 1..13 of each cell; marks line up with it.
+box_face() {  # name grad_top grad_bottom border [inner-ring]
+    local name=$1 top=$2 bottom=$3 border=$4 ring=${5:-}
+    local b="$work/box-$name"
+    im -size 13x13 gradient:"$top"-"$bottom" \
+        \( -size 13x13 xc:black -fill white -stroke white -strokewidth 1 \
+           -draw "roundrectangle 0,0 12,12 2.5,2.5" \) \
+        -alpha off -compose CopyOpacity -composite "$b-in.png"
+    if [[ -n $ring ]]; then
+        im "$b-in.png" -fill none -stroke "$ring" -strokewidth 1 \
+            -draw "roundrectangle 1,1 11,11 1.5,1.5" "$b-in.png"
+    fi
+    im "$b-in.png" -fill none -stroke "$border" -strokewidth 1 \
+        -draw "roundrectangle 0,0 12,12 2.5,2.5" "$b-box.png"
+    im -size 21x16 xc:none "$b-box.png" -geometry +0+1 -compose over -composite \
+        "$work/face-$name.png"
+}
+
+mark_face() {  # name strokewidth "polyline points" (cell coordinates)
+    local name=$1 sw=$2 pts=$3
+    im -size 84x64 xc:none -fill none \
+        -stroke '#0d4fa8' -strokewidth "$sw" \
+        -draw "stroke-linecap round stroke-linejoin round polyline $pts" \
+        -filter Triangle -resize 21x16\! "$work/face-$name.png"
+}
+
+scale4() {  # multiply "x,y x,y ..." by 4 (marks are drawn at 4x)
+    awk '{ for (i = 1; i <= NF; i++) { split($i, p, ",");
+           printf "%s%.1f,%.1f", (i > 1 ? " " : ""), p[1] * 4 + 1.5, p[2] * 4 + 1.5 } }' <<<"$1"
+}
+
+make_checkbox_strip() {
+    # Marks (box centre is at 6,7 in cell pixel coordinates).
+    mark_face mark_big   10.5 "$(scale4 '1.8,7.0 5.2,10.6 12.4,2.2')"
+    mark_face mark       8.5  "$(scale4 '2.9,7.1 5.3,9.6 9.9,3.9')"
+    mark_face mark_small 7.0  "$(scale4 '4.0,7.2 5.6,8.8 8.4,5.4')"
+    # Boxes.
+    box_face hot      '#ffffff' '#d6e9fb' '#2f86e0' '#bfe0ff'
+    box_face normal   '#ffffff' '#e1e5eb' '#8b97a8'
+    box_face disabled '#f4f5f7' '#eceef1' '#c3c8d0'
+
+    local sep="$work/sep.png"
+    im -size 1x16 xc:'#ff00ff' -alpha set "$sep"
+    im "$work/face-mark_big.png" "$sep" \
+        "$work/face-hot.png" "$sep" \
+        "$work/face-mark.png" "$sep" \
+        "$work/face-mark_small.png" "$sep" \
+        "$work/face-normal.png" "$sep" \
+        "$work/face-disabled.png" \
+        -background none +append "$work/strip.png"
+    # Guard: transparent pixels carry black, and nothing but the separators
+    # may be exact opaque magenta.
+    im "$work/strip.png" -background black -alpha background \
+        "${PNG_OPTS[@]}" "PNG32:$out_dir/checkbox_strip.png"
+}
+
+###########################################################################
+# Self-check of formats and sizes.
+###########################################################################
+check() {  # file expected-identify-prefix
+    local got
+    got=$("$IDENTIFY" -format '%m %wx%h\n' "$out_dir/$1" | head -n1)
+    if [[ $got != "$2" ]]; then
+        echo "make-artwork: $1 is '$got', expected '$2'" >&2
+        exit 1
+    fi
+}
+
+verify() {
+    check theme.jpg 'JPEG 408x170'
+    check banner.png 'PNG 535x96'
+    check content.jpg 'JPEG 553x317'
+    check waiting.gif 'GIF 71x59'
+    check result.jpg 'JPEG 71x59'
+    check tray.ico 'ICO 32x32'
+    check menu_web.png 'PNG 16x16'
+    check menu_exit.png 'PNG 16x16'
+    check checkbox_strip.png 'PNG 131x16'
+    local frames
+    frames=$("$IDENTIFY" "$out_dir/waiting.gif" | wc -l)
+    (( frames >= 8 && frames <= 12 )) || {
+        echo "make-artwork: waiting.gif has $frames frames" >&2; exit 1; }
+    [[ $(stat -c %s "$out_dir/tray.ico") == 4286 ]] || {
+        echo "make-artwork: tray.ico is not 4286 bytes" >&2; exit 1; }
+    # Magenta (at any alpha) only at the five separator columns, all rows.
+    local magenta
+    magenta=$(im "$out_dir/checkbox_strip.png" -depth 8 txt:- |
+        awk -F'[:,]' '/#FF00FF/ { print $1 }' | sort -n | uniq -c |
+        awk '{ printf "%s:%s ", $2, $1 }')
+    [[ $magenta == '21:16 43:16 65:16 87:16 109:16 ' ]] || {
+        echo "make-artwork: bad magenta columns: $magenta" >&2; exit 1; }
+}
+
+make_theme
+make_banner
+make_content
+make_waiting
+make_result
+make_tray
+make_menu_icons
+make_checkbox_strip
+verify
+echo "make-artwork: wrote artwork to $out_dir"
