@@ -8,6 +8,18 @@ export WINEARCH WINEDEBUG LC_ALL
 : "${WINEPREFIX:?WINEPREFIX must name the scratch prefix}"
 : "${HW_SCRATCH:=$(dirname "$WINEPREFIX")/scratch}"
 export WINEPREFIX HW_SCRATCH
+# The build tree (two levels above the prefix) is drive T:, a network drive
+# to the program, so test programs can find the files built beside them.
+HW_BUILD_TREE=$(cd "$(dirname "$WINEPREFIX")/.." 2>/dev/null && pwd || dirname "$(dirname "$WINEPREFIX")")
+export HW_BUILD_TREE
+
+# Prints the Windows path of a file in the build tree (others unchanged).
+hw_windows_path() {
+  case "$1" in
+    "$HW_BUILD_TREE"/*) local rest=${1#"$HW_BUILD_TREE"/}; printf 'T:\\%s' "${rest//\//\\}" ;;
+    *) printf '%s' "$1" ;;
+  esac
+}
 
 # Creates the prefix once (several tests may start at the same time).
 hw_prepare_prefix() {
@@ -15,7 +27,7 @@ hw_prepare_prefix() {
   local lock="$WINEPREFIX.lock"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.hw-ready" ]; then
+    if [ ! -f "$WINEPREFIX/.hw-ready-2" ]; then
       rm -rf "$WINEPREFIX"
       WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
       wineserver -w
@@ -29,12 +41,14 @@ hw_prepare_prefix() {
       done
       mkdir -p "$HW_SCRATCH/d"
       ln -sfn "$HW_SCRATCH/d" "$WINEPREFIX/dosdevices/d:"
+      ln -sfn "$HW_BUILD_TREE" "$WINEPREFIX/dosdevices/t:"
       # The program's fonts: "宋体" falls back to a CJK font of the host.
       iconv -f UTF-8 -t GBK > "$WINEPREFIX/drive_c/hw-setup.reg" <<'REG'
 REGEDIT4
 
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
 "d:"="hd"
+"t:"="network"
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
 "宋体"="WenQuanYi Zen Hei"
@@ -44,7 +58,7 @@ REGEDIT4
 REG
       wine regedit /S 'C:\hw-setup.reg' >/dev/null 2>&1 || true
       wineserver -w
-      touch "$WINEPREFIX/.hw-ready"
+      touch "$WINEPREFIX/.hw-ready-2"
     fi
   ) 9>"$lock"
 }

@@ -9,7 +9,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=prefix.sh
 source "$here/prefix.sh"
 hw_prepare_prefix
+program=$(hw_windows_path "$1")
+shift
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$program" "$@"
 fi
-exec wine "$@"
+exec wine "$program" "$@"

@@ -1,0 +1,78 @@
+// A scripted system for the detection workflow's decisions.
+#pragma once
+
+#include "app/detection/monitor.h"
+#include "app/detection/platform.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct FakeDrive {
+    Text root;
+    unsigned type = detection::kDriveFixed;
+    bool free_space_readable = true;
+    std::uint64_t free_bytes = 100ull << 30;
+};
+
+class FakePlatform : public detection::Platform {
+public:
+    std::vector<FakeDrive> drives;
+    std::map<std::string, Text> environment_values;
+    std::map<Text, ByteBuffer> files;
+    std::vector<Text> write_order;
+    std::set<Text> folders, reparse_points, failing_writes, undeletable, failing_folders;
+    bool batch_start_fails = false;
+    std::vector<std::pair<Text, Text>> started_batches;  // batch, working folder
+    std::map<std::pair<Text, Text>, Text> ini;          // (section, key) -> value
+    Text ini_path;                                       // the only path the INI reads answer
+    int processors = 4;
+    std::uint32_t ticks = 1000;
+    std::vector<unsigned> delays;
+    // Decides whether the report exists; by default whether files holds it.
+    std::function<bool(const Text&)> report_exists;
+
+    Text logical_drive_strings() override;
+    unsigned drive_type(const Text& root) override;
+    bool free_bytes_available(const Text& root, std::uint64_t& bytes) override;
+    bool environment(const char* name, Text& value) override;
+    detection::PathKind path_kind(const Text& path) override;
+    bool create_folder(const Text& path) override;
+    bool write_file(const Text& path, const std::uint8_t* data, std::size_t size) override;
+    bool remove_file(const Text& path) override;
+    bool file_exists(const Text& path) override;
+    bool start_batch_hidden(const Text& batch_path, const Text& working_folder) override;
+    Text read_ini(const Text& path, const Text& section, const Text& key) override;
+    int logical_processor_count() override { return processors; }
+    std::uint32_t tick_count() override { return ticks; }
+    void pumping_delay(unsigned milliseconds) override { delays.push_back(milliseconds); }
+};
+
+// Records what the monitor shows; the bar behaves like a progress control
+// (positions are clamped to its range).
+class FakeView : public detection::DetectionView {
+public:
+    int low = 0, high = 100, pos = 0;
+    std::vector<int> positions;                 // every position set
+    std::vector<std::pair<int, Text>> stages;   // (position when written, text)
+    Text values, captions, recommendation, status;
+    bool result_look = false;
+    std::function<void(int)> on_position_read;  // called with the position read
+
+    int position() override {
+        if (on_position_read) on_position_read(pos);
+        return pos;
+    }
+    void range(int& l, int& h) override { l = low; h = high; }
+    void set_position(int p) override {
+        pos = p < low ? low : p > high ? high : p;
+        positions.push_back(pos);
+    }
+    void set_stage_text(const Text& text) override { stages.emplace_back(pos, text); }
+    void show_summary(const Text& v, const Text& c) override { values = v; captions = c; }
+    void show_result_look() override { result_look = true; }
+    void show_recommendation(const Text& text) override { recommendation = text; }
+    void set_status_text(const Text& text) override { status = text; }
+};

@@ -1,0 +1,110 @@
+#include "app/detection/monitor.h"
+#include "tests/detection/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const Text kReport = "E:\\ravovuv\\Reports\\kcp.ini";
+
+// A monitor run whose report appears once the bar has been read at a
+// position (0: from the start), or else (appear_at < 0) after the monitor
+// has held at 80 for `hold_polls` looks.
+struct MonitorRun {
+    FakePlatform platform;
+    FakeView view;
+    bool report = false;
+    int holds = 0;
+
+    explicit MonitorRun(int start, int appear_at, int hold_polls = 0) {
+        view.pos = start;
+        report = appear_at == 0;
+        platform.ini_path = kReport;
+        platform.report_exists = [this](const Text& path) { return path == kReport && report; };
+        view.on_position_read = [this, appear_at, hold_polls](int p) {
+            if (appear_at >= 0 && p >= appear_at) report = true;
+            if (appear_at < 0 && p == 80 && ++holds >= hold_polls) report = true;
+        };
+    }
+    void run() { detection::run_detection_monitor(platform, view, kReport); }
+};
+
+std::vector<int> stage_positions(const FakeView& view) {
+    std::vector<int> positions;
+    for (const auto& stage : view.stages) positions.push_back(stage.first);
+    return positions;
+}
+
+TEST(Monitor, ExistingReportRunsFromFiveToTheEndAt20Milliseconds) {
+    MonitorRun run(5, 0);
+    run.run();
+    EXPECT_EQ(run.view.positions.back(), 100);
+    EXPECT_TRUE(std::all_of(run.platform.delays.begin(), run.platform.delays.end(), [](unsigned d) { return d == 20; }));
+    EXPECT_EQ(run.platform.delays.size(), 95u);  // one step of 20 ms for each of 6..100
+    EXPECT_EQ(stage_positions(run.view), (std::vector<int>{20, 40, 60, 80}));
+    EXPECT_EQ(run.view.stages.back().second, "正在检测硬盘...");
+    EXPECT_TRUE(run.view.result_look);
+}
+
+TEST(Monitor, ReportAppearingAt37FinishesAt20MillisecondSteps) {
+    MonitorRun run(30, 37);
+    run.run();
+    // The report appears while the bar shows 37: the steps up to 38 were
+    // paced randomly, every step from 38 on takes 20 ms.
+    const auto& delays = run.platform.delays;
+    ASSERT_EQ(delays.size(), 8u + 62u);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_LE(delays[i], 1500u);
+    EXPECT_TRUE(std::all_of(delays.begin() + 8, delays.end(), [](unsigned d) { return d == 20; }));
+}
+
+TEST(Monitor, PacesToEightyWithRandomWaitsAndSkipsTheStagePositions) {
+    MonitorRun run(0, -1, 3);
+    run.run();
+    const auto& delays = run.platform.delays;
+    // 77 random waits (20->21, 40->41, 60->61 have none), then holding.
+    ASSERT_GE(delays.size(), 77u);
+    EXPECT_TRUE(std::all_of(delays.begin(), delays.begin() + 77, [](unsigned d) { return d <= 1500; }));
+    EXPECT_FALSE(std::all_of(delays.begin(), delays.begin() + 77, [&](unsigned d) { return d == delays[0]; }));
+    EXPECT_EQ(stage_positions(run.view), (std::vector<int>{20, 40, 60, 80}));
+}
+
+TEST(Monitor, HoldingAtEightyWaitsBetweenLooksAndWritesTheTextOnce) {
+    MonitorRun run(79, -1, 40);
+    run.run();
+    std::size_t hold_waits = std::count(run.platform.delays.begin(), run.platform.delays.end(),
+                                        detection::kHoldPollMilliseconds);
+    EXPECT_EQ(hold_waits, 40u);
+    EXPECT_EQ(std::count_if(run.view.stages.begin(), run.view.stages.end(),
+                            [](const auto& s) { return s.second == "正在检测硬盘..."; }),
+              1);
+}
+
+TEST(Monitor, NeverShowsTheEndBeforeTheReportExists) {
+    MonitorRun run(0, -1, 5);
+    run.view.on_position_read = [&run, inner = run.view.on_position_read](int p) {
+        if (!run.report) EXPECT_LT(p, 100);
+        inner(p);
+    };
+    run.run();
+    EXPECT_EQ(run.view.positions.back(), 100);
+}
+
+TEST(Monitor, SummaryStartsWhenThePositionReadIsTheMaximum) {
+    MonitorRun run(99, 0);
+    run.run();
+    EXPECT_EQ(run.view.positions, (std::vector<int>{100}));
+    EXPECT_EQ(run.view.status, "恭喜您！检测完成...");
+    EXPECT_EQ(run.view.recommendation, "检测结果：建议装(Win7 32位系统 或 Win8 32位系统)");
+}
+
+TEST(Monitor, StageTexts) {
+    EXPECT_STREQ(detection::stage_text_at(20), "正在检测处理器...");
+    EXPECT_STREQ(detection::stage_text_at(40), "正在检测显示设备...");
+    EXPECT_STREQ(detection::stage_text_at(60), "正在检测内存...");
+    EXPECT_STREQ(detection::stage_text_at(80), "正在检测硬盘...");
+    EXPECT_EQ(detection::stage_text_at(21), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "app/detection/workspace.h"
+#include "tests/detection/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+using detection::ToolFile;
+
+namespace {
+
+const std::uint8_t kToolBytes[] = {'M', 'Z', 0, 1};
+const std::uint8_t kDataBytes[] = {'d', 'a', 't', 'a'};
+
+std::vector<ToolFile> tool_files() {
+    return {{"kcreport.exe", kToolBytes, sizeof kToolBytes}, {"kcreport.dat", kDataBytes, sizeof kDataBytes}};
+}
+
+FakeDrive fixed(const char* root, std::uint64_t free_kb = 1 << 20) {
+    FakeDrive drive;
+    drive.root = root;
+    drive.free_bytes = free_kb << 10;
+    return drive;
+}
+
+struct DriveCase {
+    const char* name;
+    std::vector<FakeDrive> drives;
+    const char* homedrive;  // nullptr: unset
+    Text expected;
+};
+
+class DriveChoice : public ::testing::TestWithParam<DriveCase> {};
+
+TEST_P(DriveChoice, PicksTheLastQualifyingFixedDrive) {
+    FakePlatform platform;
+    platform.drives = GetParam().drives;
+    if (GetParam().homedrive) platform.environment_values["HOMEDRIVE"] = GetParam().homedrive;
+    EXPECT_EQ(detection::set_up_workspace(platform, tool_files()), GetParam().expected);
+}
+
+FakeDrive unreadable(const char* root) {
+    FakeDrive drive = fixed(root);
+    drive.free_space_readable = false;
+    return drive;
+}
+
+FakeDrive of_type(const char* root, unsigned type) {
+    FakeDrive drive = fixed(root);
+    drive.type = type;
+    return drive;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, DriveChoice,
+    ::testing::Values(
+        DriveCase{"HomeDriveSkipped", {fixed("C:\\"), fixed("D:\\"), fixed("E:\\")}, "C:", "E:\\ravovuv"},
+        DriveCase{"HomeDriveUnsetSkipsNothing", {fixed("C:\\")}, nullptr, "C:\\ravovuv"},
+        DriveCase{"OnlyTheHomeDrive", {fixed("C:\\")}, "C:", ""},
+        DriveCase{"HomeDriveComparedWithCase", {fixed("C:\\")}, "c:", "C:\\ravovuv"},
+        DriveCase{"Exactly15MBDoesNotQualify", {fixed("C:\\"), fixed("D:\\"), fixed("E:\\", 15360)}, "C:",
+                  "D:\\ravovuv"},
+        DriveCase{"OneKilobyteMoreQualifies", {fixed("C:\\"), fixed("D:\\"), fixed("E:\\", 15361)}, "C:",
+                  "E:\\ravovuv"},
+        DriveCase{"UnreadableFreeSpace", {fixed("C:\\"), fixed("D:\\"), unreadable("E:\\")}, "C:", "D:\\ravovuv"},
+        DriveCase{"OtherDriveTypesIgnored",
+                  {fixed("C:\\"), of_type("D:\\", detection::kDriveRemovable), of_type("E:\\", detection::kDriveCdrom),
+                   of_type("F:\\", detection::kDriveRemote)},
+                  "C:", ""},
+        DriveCase{"HugeDriveQualifies", {fixed("C:\\"), fixed("D:\\", 3ull << 31)}, "C:", "D:\\ravovuv"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Workspace, WritesToolFilesInOrderThenTheBatchAndStartsItInTheWorkFolder) {
+    FakePlatform platform;
+    platform.drives = {fixed("C:\\"), fixed("D:\\")};
+    platform.environment_values["HOMEDRIVE"] = "C:";
+    ASSERT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
+
+    const std::vector<Text> expected_order = {"D:\\ravovuv\\kcreport.exe", "D:\\ravovuv\\kcreport.dat",
+                                              "D:\\ravovuv\\ravovuv.bat"};
+    EXPECT_EQ(platform.write_order, expected_order);
+    EXPECT_EQ(platform.files["D:\\ravovuv\\kcreport.exe"], ByteBuffer(std::begin(kToolBytes), std::end(kToolBytes)));
+    const ByteBuffer& batch = platform.files["D:\\ravovuv\\ravovuv.bat"];
+    EXPECT_EQ(Text(batch.begin(), batch.end()), "kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf");
+    ASSERT_EQ(platform.started_batches.size(), 1u);
+    EXPECT_EQ(platform.started_batches[0].first, "D:\\ravovuv\\ravovuv.bat");
+    EXPECT_EQ(platform.started_batches[0].second, "D:\\ravovuv");
+    EXPECT_FALSE(platform.files.count("D:\\ravovuv\\cpu.rpf"));
+}
+
+TEST(Workspace, RemovesFilesThatWouldRunInPlaceOfTheTool) {
+    FakePlatform platform;
+    platform.drives = {fixed("D:\\")};
+    platform.environment_values["PATHEXT"] = ".COM;.EXE;.BAT;.CMD;.Py";
+    platform.folders.insert("D:\\ravovuv");
+    for (const char* name : {"kcreport.COM", "kcreport.BAT", "kcreport.CMD", "kcreport.PY", "notes.txt"})
+        platform.files[Text("D:\\ravovuv\\") + name] = {1};
+
+    ASSERT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
+    for (const char* name : {"kcreport.COM", "kcreport.BAT", "kcreport.CMD", "kcreport.PY"})
+        EXPECT_FALSE(platform.files.count(Text("D:\\ravovuv\\") + name)) << name;
+    EXPECT_TRUE(platform.files.count("D:\\ravovuv\\notes.txt"));
+    EXPECT_TRUE(platform.files.count("D:\\ravovuv\\kcreport.exe"));
+}
+
+struct UnsafeCase {
+    const char* name;
+    std::function<void(FakePlatform&)> plant;  // spoils drive E only
+};
+
+class UnsafeWorkFolder : public ::testing::TestWithParam<UnsafeCase> {};
+
+TEST_P(UnsafeWorkFolder, DriveDoesNotQualifyAndTheWalkGoesOn) {
+    FakePlatform platform;
+    platform.drives = {fixed("D:\\"), fixed("E:\\")};
+    GetParam().plant(platform);
+    EXPECT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
+    for (const auto& start : platform.started_batches) EXPECT_EQ(start.second, "D:\\ravovuv");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Safety, UnsafeWorkFolder,
+    ::testing::Values(
+        UnsafeCase{"JunctionFolder", [](FakePlatform& p) { p.reparse_points.insert("E:\\ravovuv"); }},
+        UnsafeCase{"FileInPlaceOfTheFolder", [](FakePlatform& p) { p.files["E:\\ravovuv"] = {1}; }},
+        UnsafeCase{"FolderCannotBeCreated", [](FakePlatform& p) { p.failing_folders.insert("E:\\ravovuv"); }},
+        UnsafeCase{"PlantedComStays",
+                   [](FakePlatform& p) {
+                       p.folders.insert("E:\\ravovuv");
+                       p.files["E:\\ravovuv\\kcreport.com"] = {1};
+                       p.files["E:\\ravovuv\\kcreport.COM"] = {1};
+                       p.undeletable.insert("E:\\ravovuv\\kcreport.COM");
+                   }},
+        UnsafeCase{"ToolWriteFails", [](FakePlatform& p) { p.failing_writes.insert("E:\\ravovuv\\kcreport.dat"); }},
+        UnsafeCase{"BatchWriteFails", [](FakePlatform& p) { p.failing_writes.insert("E:\\ravovuv\\ravovuv.bat"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Workspace, BatchThatCannotStartMakesTheDriveFail) {
+    FakePlatform platform;
+    platform.drives = {fixed("D:\\")};
+    platform.batch_start_fails = true;
+    EXPECT_EQ(detection::set_up_workspace(platform, tool_files()), "");
+}
+
+TEST(Drives, ListsByKindInSystemOrder) {
+    FakePlatform platform;
+    platform.drives = {of_type("A:\\", detection::kDriveRemovable), fixed("C:\\"),
+                       of_type("D:\\", detection::kDriveCdrom), fixed("E:\\"),
+                       of_type("Z:\\", detection::kDriveRemote)};
+    using V = std::vector<Text>;
+    EXPECT_EQ(detection::list_drives_of_type(platform, 0), (V{"C:\\", "E:\\"}));
+    EXPECT_EQ(detection::list_drives_of_type(platform, 1), (V{"C:\\", "E:\\"}));
+    EXPECT_EQ(detection::list_drives_of_type(platform, 2), (V{"D:\\"}));
+    EXPECT_EQ(detection::list_drives_of_type(platform, 3), (V{"A:\\"}));
+    EXPECT_EQ(detection::list_drives_of_type(platform, 7), (V{"Z:\\"}));
+}
+
+TEST(Drives, FreeKilobytes) {
+    FakePlatform platform;
+    platform.drives = {fixed("D:\\", 15361), unreadable("E:\\"), fixed("F:\\", 1ull << 40)};
+    EXPECT_EQ(detection::free_kilobytes(platform, "D:\\"), 15361);
+    EXPECT_EQ(detection::free_kilobytes(platform, "d:\\"), 15361);  // the letter is upper-cased
+    EXPECT_EQ(detection::free_kilobytes(platform, "E:\\"), -1);
+    EXPECT_EQ(detection::free_kilobytes(platform, "F:\\"), 2147483647);
+    EXPECT_FALSE(detection::has_room_for_work_folder(-1));
+    EXPECT_FALSE(detection::has_room_for_work_folder(15360));
+    EXPECT_TRUE(detection::has_room_for_work_folder(15361));
+}
+
+TEST(Workspace, ReportPath) {
+    EXPECT_EQ(detection::report_path_for("E:\\ravovuv"), "E:\\ravovuv\\Reports\\kcp.ini");
+    EXPECT_EQ(detection::report_path_for(""), "\\Reports\\kcp.ini");
+}
+
+}  // namespace
