@@ -59,11 +59,6 @@ bool register_drawing_board_class(HINSTANCE instance) {
     return ::RegisterClassExA(&window_class) != 0;
 }
 
-HWND create_drawing_board(HWND parent, int x, int y, int width, int height, bool visible) {
-    return ::CreateWindowExA(0, kDrawingBoardClass, "", WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), x,
-                             y, width, height, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-}
-
 void set_board_picture(HWND board, const ResourceBlob& picture) {
     if (BoardRecord* record = record_of(board)) {
         record->picture = picture;

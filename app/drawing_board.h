@@ -10,7 +10,6 @@ namespace app {
 extern const char kDrawingBoardClass[];
 
 bool register_drawing_board_class(HINSTANCE instance);
-HWND create_drawing_board(HWND parent, int x, int y, int width, int height, bool visible);
 
 // The board shows this picture (bytes of a PNG, JPEG or GIF) stretched over
 // its client area. UI thread only.

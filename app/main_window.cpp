@@ -22,9 +22,6 @@
 
 namespace app {
 
-const char kMainWindowClass[] = "HwCheckMainWindow";
-const char kMainWindowTitle[] = "酷查一键检测硬件 1.5.5";
-
 namespace {
 
 const int kFormX = 50, kFormY = 50, kFormWidth = 800, kFormHeight = 570;
@@ -53,10 +50,19 @@ std::vector<detection::ToolFile> embedded_tool_files() {
     return files;
 }
 
-HWND create_label(HWND parent, int x, int y, int width, int height, bool visible, const char* text) {
-    return ::CreateWindowExA(0, "STATIC", text,
-                             WS_CHILD | WS_CLIPSIBLINGS | SS_LEFT | SS_NOPREFIX | (visible ? WS_VISIBLE : 0), x, y,
-                             width, height, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+HWND create_child(const char* window_class, const char* text, DWORD style, int x, int y, int width, int height,
+                  HWND parent, int id) {
+    return ::CreateWindowExA(0, window_class, text, WS_CHILD | WS_CLIPSIBLINGS | style, x, y, width, height, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+}
+
+HWND create_label(HWND parent, int id, int x, int y, int width, int height, bool visible, const char* text) {
+    return create_child("STATIC", text, SS_LEFT | SS_NOPREFIX | (visible ? WS_VISIBLE : 0), x, y, width, height,
+                        parent, id);
+}
+
+HWND create_board(HWND parent, int id, int x, int y, int width, int height, bool visible) {
+    return create_child(kDrawingBoardClass, "", visible ? WS_VISIBLE : 0, x, y, width, height, parent, id);
 }
 
 void style_label(HWND label, int size, COLORREF colour, const int* align = nullptr) {
@@ -90,27 +96,26 @@ bool MainWindow::load(HINSTANCE instance) {
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
                                 this);
     if (!window_) return false;
-    create_controls(instance);
+    create_controls();
     on_created();
     ::ShowWindow(window_, SW_SHOW);
     ::UpdateWindow(window_);
     return true;
 }
 
-void MainWindow::create_controls(HINSTANCE instance) {
-    banner_board_ = create_drawing_board(window_, 139, 10, 535, 100, true);
-    content_tab_ = ::CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                     3, 110, 794, 432, window_, nullptr, instance, nullptr);
-    result_board_ = create_drawing_board(content_tab_, 90, 15, 71, 59, false);
-    result_label_ = create_label(content_tab_, 167, 14, 609, 58, false, "");
-    caption_label_ = create_label(content_tab_, 139, 98, 88, 280, true, "");
-    separator_ = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 4, 85, 785, 1,
-                                   content_tab_, nullptr, instance, nullptr);
-    stage_label_ = create_label(content_tab_, 182, 14, 232, 24, true, "正在检测硬件信息...");
-    value_label_ = create_label(content_tab_, 240, 98, 508, 280, true, "");
-    waiting_board_ = create_drawing_board(content_tab_, 90, 15, 71, 59, true);
-    status_bar_ = ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, kFormHeight - kStatusHeight,
-                                    kFormWidth, kStatusHeight, window_, nullptr, instance, nullptr);
+void MainWindow::create_controls() {
+    banner_board_ = create_board(window_, kIdBannerBoard, 139, 10, 535, 100, true);
+    content_tab_ = create_child(WC_TABCONTROLA, "", WS_VISIBLE | WS_CLIPCHILDREN, 3, 110, 794, 432, window_,
+                                kIdContentTab);
+    result_board_ = create_board(content_tab_, kIdResultBoard, 90, 15, 71, 59, false);
+    result_label_ = create_label(content_tab_, kIdResultLabel, 167, 14, 609, 58, false, "");
+    caption_label_ = create_label(content_tab_, kIdCaptionLabel, 139, 98, 88, 280, true, "");
+    separator_ = create_child("STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 4, 85, 785, 1, content_tab_, kIdSeparator);
+    stage_label_ = create_label(content_tab_, kIdStageLabel, 182, 14, 232, 24, true, "正在检测硬件信息...");
+    value_label_ = create_label(content_tab_, kIdValueLabel, 240, 98, 508, 280, true, "");
+    waiting_board_ = create_board(content_tab_, kIdWaitingBoard, 90, 15, 71, 59, true);
+    status_bar_ = create_child(STATUSCLASSNAMEA, "", WS_VISIBLE, 0, kFormHeight - kStatusHeight, kFormWidth,
+                               kStatusHeight, window_, kIdStatusBar);
 }
 
 void MainWindow::on_created() {

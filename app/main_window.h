@@ -19,8 +19,22 @@ enum : UINT {
     kMsgTrayEvent = WM_APP + 3,       // notifications of the tray icon
 };
 
-extern const char kMainWindowClass[];
-extern const char kMainWindowTitle[];
+// Control identifiers of the form's children.
+enum ControlId : int {
+    kIdBannerBoard = 101,  // 画板5
+    kIdContentTab,         // 选择夹1
+    kIdResultBoard,        // 画板2
+    kIdResultLabel,        // 结果标签
+    kIdCaptionLabel,       // 标签2
+    kIdSeparator,          // 外形框1
+    kIdStageLabel,         // 检测提示标签
+    kIdValueLabel,         // 标签1
+    kIdWaitingBoard,       // 画板1
+    kIdStatusBar,
+};
+
+inline constexpr char kMainWindowClass[] = "HwCheckMainWindow";
+inline constexpr char kMainWindowTitle[] = "酷查一键检测硬件 1.5.5";
 
 struct StatusItem {
     int width = -1;  // -1: the pane fills the bar
@@ -59,7 +73,7 @@ public:
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
-    void create_controls(HINSTANCE instance);
+    void create_controls();
     void on_created();
     void on_will_be_destroyed();
 

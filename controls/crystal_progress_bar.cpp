@@ -189,6 +189,12 @@ LRESULT CALLBACK crystal_bar_proc(HWND bar, UINT message, WPARAM wparam, LPARAM 
         if (dc) paint_bar(bar, dc.get(), client.right, client.bottom);
         return 1;
     }
+    case WM_PRINTCLIENT: {
+        RECT client;
+        ::GetClientRect(bar, &client);
+        paint_bar(bar, reinterpret_cast<HDC>(wparam), client.right, client.bottom);
+        return 0;
+    }
     case PBM_SETPOS: {
         const LRESULT result = ::CallWindowProcA(previous, bar, message, wparam, lparam);
         paint_now(bar);
@@ -214,6 +220,8 @@ void take_over(HWND bar) {
 }  // namespace
 
 void set_crystal_bar_shared(const CrystalBarShared& shared) { g_shared = shared; }
+
+void paint_crystal_bar(HWND bar, HDC target, int width, int height) { paint_bar(bar, target, width, height); }
 
 double filled_fraction(int position, int low, int high) {
     if (high <= low) return position > low ? 1.0 : 0.0;

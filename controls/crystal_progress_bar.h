@@ -23,6 +23,9 @@ double filled_fraction(int position, int low, int high);
 // The text a text style shows for a position (empty for none).
 Text crystal_bar_text(int text_style, const Text& content, int position, int low, int high);
 
+// Paints a taken-over bar into any DC (also what WM_PRINTCLIENT does).
+void paint_crystal_bar(HWND bar, HDC target, int width, int height);
+
 class CrystalProgressBar {
 public:
     CrystalProgressBar() = default;

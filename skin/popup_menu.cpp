@@ -36,9 +36,6 @@ PopupMenu* menu_at(int number) {
     return number >= 1 && number <= static_cast<int>(list.size()) ? &list[number - 1] : nullptr;
 }
 
-UINT command_of(int menu, int item) {
-    return kCommandBase + static_cast<UINT>(menu - 1) * kItemsPerMenu + static_cast<UINT>(item);
-}
 
 // Later menus move down when one is removed, so identifiers follow positions.
 void renumber_commands() {
@@ -48,13 +45,17 @@ void renumber_commands() {
             MENUITEMINFOA info{};
             info.cbSize = sizeof info;
             info.fMask = MIIM_ID;
-            info.wID = command_of(static_cast<int>(m + 1), static_cast<int>(i + 1));
+            info.wID = popup_command_id(static_cast<int>(m + 1), static_cast<int>(i + 1));
             ::SetMenuItemInfoA(list[m].handle.get(), static_cast<UINT>(i), TRUE, &info);
         }
     }
 }
 
 }  // namespace
+
+UINT popup_command_id(int menu, int item) {
+    return kCommandBase + static_cast<UINT>(menu - 1) * kItemsPerMenu + static_cast<UINT>(item);
+}
 
 int create_popup_menu(int item_width, int item_height) {
     PopupMenu menu;
@@ -71,7 +72,7 @@ int add_popup_item(int number, const Text& text, const ByteBuffer& image) {
     if (!menu || menu->items.size() + 1 >= kItemsPerMenu) return 0;
     menu->items.push_back({text, image});
     const int item = static_cast<int>(menu->items.size());
-    if (!::AppendMenuA(menu->handle.get(), MF_STRING, command_of(number, item), text.c_str())) {
+    if (!::AppendMenuA(menu->handle.get(), MF_STRING, popup_command_id(number, item), text.c_str())) {
         menu->items.pop_back();
         return 0;
     }
@@ -92,7 +93,7 @@ int set_popup_item(int number, int item, const Text* text, const ByteBuffer* ima
     if (text) {
         entry.text = *text;
         ::ModifyMenuA(menu->handle.get(), static_cast<UINT>(item - 1), MF_BYPOSITION | MF_STRING,
-                      command_of(number, item), entry.text.c_str());
+                      popup_command_id(number, item), entry.text.c_str());
     }
     if (image) entry.image = *image;
     return 1;

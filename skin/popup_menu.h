@@ -24,6 +24,9 @@ int popup_menu_count();
 // Text of an item as it stands (empty for a bad number).
 Text popup_item_text(int menu, int item);
 
+// The WM_COMMAND identifier of an item, as its owner receives it.
+UINT popup_command_id(int menu, int item);
+
 // Runs the callback of the menu a WM_COMMAND identifier belongs to; false
 // when it is no popup menu command.
 bool dispatch_popup_command(WPARAM command);

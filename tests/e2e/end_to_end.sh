@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs hwcheck (built with a stand-in report tool) under Wine twice: once
+# with a qualifying drive D:, watched by the probe through detection, tray
+# commands and exit; once with only the system drive, which must show the
+# failure message and end. Usage: end_to_end.sh <hwcheck_fixture.exe> <e2e_probe.exe>
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../wine/prefix.sh"
+hw_prepare_prefix
+program=$(hw_windows_path "$1")
+probe=$(hw_windows_path "$2")
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+# Waits for a background program and checks its exit code.
+expect_exit_zero() {
+  local pid=$1 what=$2 status=0
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL: $what is still running"; kill "$pid" 2>/dev/null; return 1
+  fi
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || { echo "FAIL: $what ended with $status"; return 1; }
+}
+
+failures=0
+drive_d="$WINEPREFIX/dosdevices/d:"
+
+echo "== a qualifying drive D:"
+rm -rf "$HW_SCRATCH/d/ravovuv"
+ln -sfn "$HW_SCRATCH/d" "$drive_d"
+wine "$program" & program_pid=$!
+wine "$probe" --gtest_filter='Success.*' || failures=$((failures + 1))
+expect_exit_zero "$program_pid" "hwcheck" || failures=$((failures + 1))
+
+echo "== only the system drive"
+rm -f "$drive_d"
+wine "$program" & program_pid=$!
+wine "$probe" --gtest_filter='NoDrive.*' || failures=$((failures + 1))
+expect_exit_zero "$program_pid" "hwcheck without a drive" || failures=$((failures + 1))
+if [ -e "$WINEPREFIX/drive_c/ravovuv" ]; then
+  echo "FAIL: a work folder was made on the system drive"; failures=$((failures + 1))
+fi
+ln -sfn "$HW_SCRATCH/d" "$drive_d"
+wineserver -w || true
+
+echo "end to end: $failures failure(s)"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,160 @@
+// Watches a running hwcheck from outside, as a user would see it: window
+// texts, which controls show, the tray menu and the exit question.
+#include "app/detection/summary.h"
+#include "app/main_window.h"
+#include "skin/popup_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include <functional>
+
+namespace {
+
+bool wait_for(const std::function<bool()>& condition, DWORD timeout_ms) {
+    const DWORD start = ::GetTickCount();
+    while (!condition()) {
+        if (::GetTickCount() - start > timeout_ms) return false;
+        ::Sleep(25);
+    }
+    return true;
+}
+
+Text text_of(HWND window) {
+    char buffer[8192] = {};
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000,
+                          &length);
+    return Text(buffer, length);
+}
+
+// The window shows once its created handler has run.
+HWND find_main_window() {
+    HWND main = nullptr;
+    wait_for([&] {
+        main = ::FindWindowA(app::kMainWindowClass, nullptr);
+        return main && ::IsWindowVisible(main);
+    }, 30000);
+    return main;
+}
+
+HWND find_dialog(const char* caption, DWORD timeout_ms = 20000) {
+    HWND box = nullptr;
+    wait_for([&] { return (box = ::FindWindowA("#32770", caption)) != nullptr; }, timeout_ms);
+    return box;
+}
+
+Text read_file(const char* path) {
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    char buffer[4096];
+    DWORD read = 0;
+    ::ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+    ::CloseHandle(file);
+    return Text(buffer, read);
+}
+
+int logical_processors() {
+    SYSTEM_INFO info;
+    ::GetSystemInfo(&info);
+    return static_cast<int>(info.dwNumberOfProcessors);
+}
+
+TEST(Success, DetectsShowsTheSummaryAndRecommends) {
+    HWND main = find_main_window();
+    ASSERT_TRUE(main) << "main window never appeared";
+    HWND tab = ::GetDlgItem(main, app::kIdContentTab);
+    ASSERT_TRUE(tab);
+    HWND result_label = ::GetDlgItem(tab, app::kIdResultLabel);
+    HWND result_board = ::GetDlgItem(tab, app::kIdResultBoard);
+    HWND stage_label = ::GetDlgItem(tab, app::kIdStageLabel);
+    HWND waiting_board = ::GetDlgItem(tab, app::kIdWaitingBoard);
+    HWND progress = ::FindWindowExA(tab, nullptr, PROGRESS_CLASSA, nullptr);
+    ASSERT_TRUE(progress);
+
+    // The detecting look: the run to 100 alone takes two seconds.
+    EXPECT_FALSE(::IsWindowVisible(result_label));
+    EXPECT_FALSE(::IsWindowVisible(result_board));
+    EXPECT_TRUE(::IsWindowVisible(waiting_board));
+    EXPECT_TRUE(::IsWindowVisible(progress));
+    EXPECT_EQ(text_of(main), "酷查一键检测硬件 1.5.5");
+
+    ASSERT_TRUE(wait_for([&] { return ::IsWindowVisible(result_label) != FALSE; }, 60000)) << "no result look";
+    EXPECT_EQ(::SendMessageA(progress, PBM_GETPOS, 0, 0), 100);
+    EXPECT_FALSE(::IsWindowVisible(waiting_board));
+    EXPECT_FALSE(::IsWindowVisible(stage_label));
+    EXPECT_FALSE(::IsWindowVisible(progress));
+    EXPECT_TRUE(::IsWindowVisible(result_board));
+
+    EXPECT_EQ(text_of(::GetDlgItem(tab, app::kIdValueLabel)),
+              "Microsoft Windows 7 旗舰版 Service Pack 1 (6.1.7601, 64 位)\r\n\r\n"
+              "AMD A6-5400K APU with Radeon(tm) HD Graphics (2 核, 2 线程)\r\n\r\n"
+              "ASUS F2A55-M LK2 AMD A55 FCH\r\n\r\n"
+              "AMD Radeon HD 7540D (512 MB)\r\n\r\n"
+              "Dell U2312HM (23 英寸)\r\n\r\n"
+              "ST1000DM003-1CH162 (1000 GB, SATA)\r\n\r\n"
+              "Samsung SSD 850 EVO (250 GB, SATA)\r\n\r\n"
+              "8 GB (Kingston 4GB ，Samsung 4GB )");
+    EXPECT_EQ(text_of(::GetDlgItem(tab, app::kIdCaptionLabel)),
+              "操作系统：\r\n\r\n处理器：\r\n\r\n主板：\r\n\r\n显卡1：\r\n\r\n显示器：\r\n\r\n"
+              "硬盘1：\r\n\r\n硬盘3：\r\n\r\n内存：");
+    // An A6 with two or more logical processors and 8 GB: the 64-bit editions.
+    EXPECT_EQ(text_of(result_label),
+              logical_processors() >= 2 ? "检测结果：建议装(Win7 64位系统 或 Win8 64位系统)"
+                                        : "检测结果：建议装(WinXP 急速版系统)");
+
+    // The work folder on the last non-system fixed drive, as the tool saw it.
+    EXPECT_EQ(read_file("D:\\ravovuv\\ravovuv.bat"), "kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf");
+    EXPECT_EQ(read_file("D:\\ravovuv\\Reports\\standin-run.txt"),
+              "/r kcp /ini /SILENT /HW /NOICONS cpu.rpf\r\nstandin.dat\r\n");
+    EXPECT_EQ(::GetFileAttributesA("D:\\ravovuv\\cpu.rpf"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Success, ClosesToTheTrayAndExitsAfterConfirmation) {
+    HWND main = find_main_window();
+    ASSERT_TRUE(main);
+
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(wait_for([&] { return !::IsWindowVisible(main); }, 5000)) << "close did not hide the window";
+    ::Sleep(300);
+    EXPECT_TRUE(::IsWindow(main)) << "close ended the program";
+
+    // Tray menu item 1 shows the hidden window centred on the work area.
+    ::PostMessageA(main, WM_COMMAND, skin::popup_command_id(1, 1), 0);
+    ASSERT_TRUE(wait_for([&] { return ::IsWindowVisible(main) != FALSE; }, 5000));
+    RECT area, frame;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    ::GetWindowRect(main, &frame);
+    EXPECT_NEAR((frame.left + frame.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((frame.top + frame.bottom) / 2, (area.top + area.bottom) / 2, 1);
+
+    // Exit, answered No: the program goes on.
+    ::PostMessageA(main, WM_COMMAND, skin::popup_command_id(1, 3), 0);
+    HWND question = find_dialog("酷查提示：结束程序！");
+    ASSERT_TRUE(question) << "no exit question";
+    EXPECT_EQ(text_of(::GetDlgItem(question, 0xFFFF)), "是否要退出程序？");
+    ::PostMessageA(question, WM_COMMAND, IDNO, 0);
+    ASSERT_TRUE(wait_for([&] { return !::IsWindow(question); }, 5000));
+    ::Sleep(300);
+    EXPECT_TRUE(::IsWindow(main));
+
+    // Exit, answered Yes: the window goes and the program ends.
+    ::PostMessageA(main, WM_COMMAND, skin::popup_command_id(1, 3), 0);
+    question = find_dialog("酷查提示：结束程序！");
+    ASSERT_TRUE(question);
+    ::PostMessageA(question, WM_COMMAND, IDYES, 0);
+    EXPECT_TRUE(wait_for([&] { return !::IsWindow(main); }, 10000)) << "Yes did not end the program";
+}
+
+TEST(NoDrive, ShowsTheFailureMessageAndEnds) {
+    HWND box = find_dialog("酷查提示：检测失败，可能磁盘空间不足！", 30000);
+    ASSERT_TRUE(box) << "no failure message";
+    EXPECT_EQ(text_of(::GetDlgItem(box, 0xFFFF)), "检测失败，请清理磁盘空间然后重试");
+    HWND main = ::FindWindowA(app::kMainWindowClass, nullptr);
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(wait_for([&] { return !main || !::IsWindow(main); }, 15000)) << "the program did not end";
+}
+
+}  // namespace
