@@ -1,8 +1,12 @@
 #include "app/drawing_board.h"
 
+#include "app/picture_paint.h"
 #include "base/win_handles.h"
+#include "skin/backdrop.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace app {
 
@@ -10,14 +14,40 @@ const char kDrawingBoardClass[] = "HwDrawingBoard";
 
 namespace {
 
+const UINT_PTR kAnimationTimer = 1;
+const UINT kShortestFrameMs = 20;
+
 // Per-board state, owned by the board window.
 struct BoardRecord {
-    ResourceBlob picture;
+    gfx::Image picture;
+    // Animated pictures: the frame dimension, delays (1/100 s) and the frame shown.
+    Text frame_dimension;
+    std::vector<int> frame_delays;
+    int frame_count = 1;
+    int frame = 0;
     bool drags_window = false;
 };
 
 BoardRecord* record_of(HWND board) {
     return reinterpret_cast<BoardRecord*>(::GetWindowLongPtrA(board, GWLP_USERDATA));
+}
+
+void schedule_next_frame(HWND board, const BoardRecord& record) {
+    const int delay = record.frame_delays[static_cast<std::size_t>(record.frame) % record.frame_delays.size()];
+    ::SetTimer(board, kAnimationTimer, std::max<UINT>(kShortestFrameMs, static_cast<UINT>(delay) * 10), nullptr);
+}
+
+void paint_board(HWND board, const BoardRecord& record, HDC target) {
+    RECT client;
+    ::GetClientRect(board, &client);
+    if (client.right <= 0 || client.bottom <= 0) return;
+    win::MemoryDC memory(target);
+    win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, client.right, client.bottom));
+    if (!memory || !bitmap) return;
+    win::SelectObjectScope select_bitmap(memory.get(), bitmap.get());
+    skin::paint_behind(board, memory.get());
+    draw_picture_stretched(memory.get(), client, record.picture);
+    ::BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 
 LRESULT CALLBACK board_proc(HWND board, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -26,6 +56,7 @@ LRESULT CALLBACK board_proc(HWND board, UINT message, WPARAM wparam, LPARAM lpar
         ::SetWindowLongPtrA(board, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new BoardRecord));
         break;
     case WM_NCDESTROY:
+        ::KillTimer(board, kAnimationTimer);
         std::unique_ptr<BoardRecord>(record_of(board)).reset();
         ::SetWindowLongPtrA(board, GWLP_USERDATA, 0);
         break;
@@ -39,8 +70,18 @@ LRESULT CALLBACK board_proc(HWND board, UINT message, WPARAM wparam, LPARAM lpar
         return 1;
     case WM_PAINT: {
         win::PaintDC dc(board);
+        if (BoardRecord* record = record_of(board); record && dc) paint_board(board, *record, dc.get());
         return 0;
     }
+    case WM_TIMER:
+        if (BoardRecord* record = record_of(board); record && wparam == kAnimationTimer && record->frame_count > 1) {
+            record->frame = (record->frame + 1) % record->frame_count;
+            record->picture.select_frame(record->frame_dimension, record->frame);
+            schedule_next_frame(board, *record);
+            ::InvalidateRect(board, nullptr, FALSE);
+            return 0;
+        }
+        break;
     default:
         break;
     }
@@ -60,10 +101,24 @@ bool register_drawing_board_class(HINSTANCE instance) {
 }
 
 void set_board_picture(HWND board, const ResourceBlob& picture) {
-    if (BoardRecord* record = record_of(board)) {
-        record->picture = picture;
-        ::InvalidateRect(board, nullptr, FALSE);
+    BoardRecord* record = record_of(board);
+    if (!record) return;
+    ::KillTimer(board, kAnimationTimer);
+    record->picture = gfx::Image();
+    record->frame_delays.clear();
+    record->frame_count = 1;
+    record->frame = 0;
+    if (record->picture.load_bytes(picture.data, picture.size)) {
+        std::vector<Text> dimensions;
+        if (record->picture.frame_dimensions(dimensions) && !dimensions.empty()) {
+            record->frame_dimension = dimensions.front();
+            record->frame_count = std::max(1, record->picture.frame_count(record->frame_dimension));
+        }
+        if (record->frame_count > 1 && record->picture.frame_delays(record->frame_delays) &&
+            !record->frame_delays.empty())
+            schedule_next_frame(board, *record);
     }
+    ::InvalidateRect(board, nullptr, FALSE);
 }
 
 void set_board_drags_window(HWND board) {

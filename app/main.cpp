@@ -3,6 +3,7 @@
 #include "app/detection/win32_platform.h"
 #include "app/main_window.h"
 #include "base/win_handles.h"
+#include "gfx/core.h"
 
 #include <commctrl.h>
 
@@ -17,6 +18,7 @@ win::unique_hfont g_shared_font;
 void teardown() {
     g_objects.reset();
     g_shared_font.reset();
+    gfx::gdiplus_stop();
 }
 
 }  // namespace
@@ -27,6 +29,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_objects = std::make_unique<app::ProgramObjects>();
     std::atexit(teardown);
 
+    // Engine start: the drawing toolkit and the window classes of the controls.
+    gfx::gdiplus_start();
     INITCOMMONCONTROLSEX common_controls = {sizeof common_controls, ICC_PROGRESS_CLASS | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&common_controls);
 

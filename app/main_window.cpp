@@ -6,6 +6,7 @@
 #include "app/detection/workspace.h"
 #include "app/drawing_board.h"
 #include "app/main_window_view.h"
+#include "app/picture_paint.h"
 #include "app/product.h"
 #include "app/tray_menu.h"
 #include "resources/blobs.h"
@@ -26,6 +27,9 @@ namespace {
 
 const int kFormX = 50, kFormY = 50, kFormWidth = 800, kFormHeight = 570;
 const int kStatusHeight = 25;
+const int kBandHeight = 110;
+const COLORREF kWindowColour = RGB(0xF3, 0xF7, 0xFC);
+const char kContentTabOwnerProp[] = "HwContentTabOwner";
 const COLORREF kLabelColour = 0x5E473E;
 const COLORREF kResultColour = 0x0000FF;
 
@@ -65,12 +69,18 @@ HWND create_board(HWND parent, int id, int x, int y, int width, int height, bool
     return create_child(kDrawingBoardClass, "", visible ? WS_VISIBLE : 0, x, y, width, height, parent, id);
 }
 
-void style_label(HWND label, int size, COLORREF colour, const int* align = nullptr) {
+void style_label(HWND label, int size, COLORREF colour, const int* align = nullptr, const bool* wrap = nullptr) {
     skin::LabelStyle style;
     style.font_size = &size;
     style.text_colour = &colour;
     style.align = align;
+    style.wrap = wrap;
     skin::style_label(label, style);
+}
+
+// The status bar of the plain window shows its pane's text.
+void show_status_text(HWND status_bar, const Text& text) {
+    ::SendMessageA(status_bar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 }  // namespace
@@ -86,6 +96,10 @@ bool MainWindow::load(HINSTANCE instance) {
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kMainWindowClass;
     if (!::RegisterClassExA(&window_class)) return false;
+    const ResourceBlob theme = resources::blob(IDR_THEME_JPG);
+    const ResourceBlob content = resources::blob(IDR_CONTENT_JPG);
+    theme_picture_.load_bytes(theme.data, theme.size);
+    content_picture_.load_bytes(content.data, content.size);
 
     // The form's 800 x 570 are its client area, so the controls keep their
     // places whatever frame the system draws.
@@ -114,6 +128,9 @@ void MainWindow::create_controls() {
     stage_label_ = create_label(content_tab_, kIdStageLabel, 182, 14, 232, 24, true, "正在检测硬件信息...");
     value_label_ = create_label(content_tab_, kIdValueLabel, 240, 98, 508, 280, true, "");
     waiting_board_ = create_board(content_tab_, kIdWaitingBoard, 90, 15, 71, 59, true);
+    ::SetPropA(content_tab_, kContentTabOwnerProp, this);
+    content_tab_previous_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(content_tab_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(content_tab_proc)));
     status_bar_ = create_child(STATUSCLASSNAMEA, "", WS_VISIBLE, 0, kFormHeight - kStatusHeight, kFormWidth,
                                kStatusHeight, window_, kIdStatusBar);
 }
@@ -124,7 +141,7 @@ void MainWindow::on_created() {
     status.width = -1;
     status.text = "正在检测电脑配置，请稍等几分钟...";
     status.colour = 0xFFFFFF;
-    ::SendMessageA(status_bar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(status.text.c_str()));
+    show_status_text(status_bar_, status.text);
 
     // Work folder, tool files and the tool's start.
     detection::Win32Platform platform;
@@ -149,7 +166,9 @@ void MainWindow::on_created() {
     style_label(value_label_, 14, kLabelColour);
     const int far_alignment = 2;
     style_label(caption_label_, 14, kLabelColour, &far_alignment);
-    style_label(result_label_, 22, kResultColour);
+    // The recommendation may take two lines; the label is high enough.
+    const bool wraps = true;
+    style_label(result_label_, 22, kResultColour, nullptr, &wraps);
 
     // Progress bar.
     controls::CrystalProgressBar& bar = objects_.progress_bar;
@@ -157,10 +176,8 @@ void MainWindow::on_created() {
     bar.set_text_style(5, "当前进度:");
     bar.set_range(0, 100);
 
-    // The report of an earlier run must not count as this run's. Nothing is
-    // deleted when no work folder was chosen.
+    // The workspace set-up removed any earlier report before the tool started.
     const Text report_path = detection::report_path_for(work_folder);
-    if (!work_folder.empty()) platform.remove_file(report_path);
 
     // Waiting picture and the monitor.
     set_board_picture(waiting_board_, resources::blob(IDR_WAITING_GIF));
@@ -193,7 +210,7 @@ void MainWindow::show_recommendation(const Text& text) {
 int MainWindow::set_status_pane(int pane, const Text& text) {
     if (pane != 1) return 0;
     objects_.status_items[0].text = text;
-    ::SendMessageA(status_bar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    show_status_text(status_bar_, text);
     return 1;
 }
 
@@ -202,6 +219,36 @@ void MainWindow::on_will_be_destroyed() {
     skin::destroy_popup_menu(1);
     detection::pumping_delay(200, detection::DelayUnit::milliseconds);
     std::exit(0);
+}
+
+void MainWindow::paint_background(HDC dc) {
+    const RECT band = {0, 0, kFormWidth, kBandHeight};
+    const RECT rest = {0, kBandHeight, kFormWidth, kFormHeight};
+    win::unique_hbrush fill(::CreateSolidBrush(kWindowColour));
+    ::FillRect(dc, &rest, fill.get());
+    if (!draw_picture_stretched(dc, band, theme_picture_)) ::FillRect(dc, &band, fill.get());
+}
+
+LRESULT CALLBACK MainWindow::content_tab_proc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = static_cast<MainWindow*>(::GetPropA(tab, kContentTabOwnerProp));
+    if (!self) return ::DefWindowProcA(tab, message, wparam, lparam);
+    const WNDPROC previous = self->content_tab_previous_;
+    if (message == WM_ERASEBKGND) {
+        RECT client;
+        ::GetClientRect(tab, &client);
+        if (draw_picture_stretched(reinterpret_cast<HDC>(wparam), client, self->content_picture_)) return 1;
+    } else if (message == WM_PAINT) {
+        // The picture is the whole body: only the frame is left to draw.
+        win::PaintDC dc(tab);
+        RECT client;
+        ::GetClientRect(tab, &client);
+        ::DrawEdge(dc.get(), &client, EDGE_ETCHED, BF_RECT);
+        return 0;
+    } else if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(tab, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        ::RemovePropA(tab, kContentTabOwnerProp);
+    }
+    return ::CallWindowProcA(previous, tab, message, wparam, lparam);
 }
 
 LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -220,6 +267,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         // Closing hides the window to the tray; only the tray menu ends the program.
         ::ShowWindow(window_, SW_HIDE);
         return 0;
+    case WM_ERASEBKGND:
+        paint_background(reinterpret_cast<HDC>(wparam));
+        return 1;
     case kMsgDestroyRequest:
         ::DestroyWindow(window_);
         return 0;

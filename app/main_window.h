@@ -5,6 +5,7 @@
 #include "app/tray_icon.h"
 #include "base/types.h"
 #include "controls/crystal_progress_bar.h"
+#include "gfx/image.h"
 
 #include <windows.h>
 
@@ -76,6 +77,8 @@ private:
     void create_controls();
     void on_created();
     void on_will_be_destroyed();
+    void paint_background(HDC dc);
+    static LRESULT CALLBACK content_tab_proc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam);
 
     ProgramObjects& objects_;
     HWND window_ = nullptr;
@@ -90,6 +93,9 @@ private:
     HWND waiting_board_ = nullptr;    // 画板1
     HWND status_bar_ = nullptr;
     TrayIcon tray_icon_;
+    WNDPROC content_tab_previous_ = nullptr;
+    gfx::Image theme_picture_;    // the band behind the banner
+    gfx::Image content_picture_;  // the content area's background
     UINT taskbar_created_ = 0;
 };
 

@@ -38,7 +38,7 @@ void on_tray_event(HWND main_window, TrayEventKind kind) {
 
 void show_centred(HWND window) {
     if (::IsIconic(window) || ::IsZoomed(window)) ::ShowWindow(window, SW_RESTORE);
-    ::ShowWindow(window, SW_SHOW);
+    // Placed before it shows, so it never appears at its old place first.
     RECT area{}, frame{};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     ::GetWindowRect(window, &frame);
@@ -46,6 +46,7 @@ void show_centred(HWND window) {
     ::SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
                    area.top + (area.bottom - area.top - height) / 2, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowWindow(window, SW_SHOW);
     ::SetForegroundWindow(window);
 }
 

@@ -1,6 +1,9 @@
 #include "skin/labels.h"
 
 #include "base/win_handles.h"
+#include "skin/backdrop.h"
+
+#include "base/types.h"
 
 #include <memory>
 
@@ -9,7 +12,6 @@ namespace skin {
 namespace {
 
 const char kLabelRecordProp[] = "HwLabelRecord";
-const char kParentProcProp[] = "HwLabelParentProc";
 const char kDefaultFace[] = "宋体";
 const int kDefaultSize = 12;
 
@@ -19,81 +21,92 @@ struct LabelRecord {
     int font_size = kDefaultSize;
     COLORREF text_colour = 0;
     int align = 0;
+    bool wrap = false;
     win::unique_hfont font;
 };
 
 LabelRecord* record_of(HWND label) { return static_cast<LabelRecord*>(::GetPropA(label, kLabelRecordProp)); }
 
-void apply_font(HWND label, LabelRecord& record) {
-    win::WindowDC screen(nullptr);
-    const int height = -::MulDiv(record.font_size, ::GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
-    record.font.reset(::CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+void apply_font(LabelRecord& record) {
+    // Sizes are em heights in pixels: the form's label boxes are laid out for them.
+    record.font.reset(::CreateFontA(-record.font_size, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                     DEFAULT_PITCH | FF_DONTCARE, kDefaultFace));
-    ::SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(record.font.get()), FALSE);
-    LONG style = ::GetWindowLongA(label, GWL_STYLE) & ~(SS_LEFT | SS_CENTER | SS_RIGHT);
-    style |= record.align == 2 ? SS_RIGHT : record.align == 1 ? SS_CENTER : SS_LEFT;
-    ::SetWindowLongA(label, GWL_STYLE, style);
 }
 
-// The background behind a label shows through, so a text change must let
-// the parent repaint the label's area first.
-void repaint_through_parent(HWND label) {
-    HWND parent = ::GetParent(label);
-    RECT rect;
-    ::GetWindowRect(label, &rect);
-    ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
-    ::RedrawWindow(parent, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+// The label is drawn over whatever lies behind it, off screen first.
+void paint_label(HWND label, const LabelRecord& record, HDC target) {
+    RECT client;
+    ::GetClientRect(label, &client);
+    if (client.right <= 0 || client.bottom <= 0) return;
+    win::MemoryDC memory(target);
+    win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, client.right, client.bottom));
+    if (!memory || !bitmap) return;
+    win::SelectObjectScope select_bitmap(memory.get(), bitmap.get());
+    paint_behind(label, memory.get());
+
+    char buffer[8192];
+    const Text text(buffer, static_cast<std::size_t>(::GetWindowTextA(label, buffer, sizeof buffer)));
+    win::SelectObjectScope select_font(memory.get(), record.font.get());
+    ::SetBkMode(memory.get(), TRANSPARENT);
+    ::SetTextColor(memory.get(), record.text_colour);
+    const UINT align = record.align == 2 ? DT_RIGHT : record.align == 1 ? DT_CENTER : DT_LEFT;
+    if (record.wrap) {
+        ::DrawTextA(memory.get(), text.c_str(), static_cast<int>(text.size()), &client,
+                    align | DT_NOPREFIX | DT_WORDBREAK);
+    } else {
+        // One line per line of text, cut with an ellipsis, so that labels
+        // standing side by side keep their lines level.
+        TEXTMETRICA metrics;
+        ::GetTextMetricsA(memory.get(), &metrics);
+        const int line_height = metrics.tmHeight + metrics.tmExternalLeading;
+        std::size_t begin = 0;
+        for (int top = 0; begin <= text.size() && top < client.bottom; top += line_height) {
+            std::size_t end = text.find("\r\n", begin);
+            if (end == Text::npos) end = text.size();
+            RECT line = {0, top, client.right, top + line_height};
+            ::DrawTextA(memory.get(), text.c_str() + begin, static_cast<int>(end - begin), &line,
+                        align | DT_NOPREFIX | DT_SINGLELINE | DT_END_ELLIPSIS);
+            begin = end + 2;
+        }
+    }
+    ::BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 
 LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
     LabelRecord* record = record_of(label);
     if (!record) return ::DefWindowProcA(label, message, wparam, lparam);
     const WNDPROC previous = record->previous_proc;
-    if (message == WM_SETTEXT) {
+    switch (message) {
+    case WM_SETTEXT: {
         const LRESULT result = ::CallWindowProcA(previous, label, message, wparam, lparam);
-        repaint_through_parent(label);
+        ::InvalidateRect(label, nullptr, FALSE);
         return result;
     }
-    if (message == WM_NCDESTROY) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        win::PaintDC dc(label);
+        if (dc) paint_label(label, *record, dc.get());
+        return 0;
+    }
+    case WM_NCDESTROY: {
         ::SetWindowLongPtrA(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         std::unique_ptr<LabelRecord> owned(static_cast<LabelRecord*>(::RemovePropA(label, kLabelRecordProp)));
+        return ::CallWindowProcA(previous, label, message, wparam, lparam);
     }
-    return ::CallWindowProcA(previous, label, message, wparam, lparam);
-}
-
-LRESULT CALLBACK parent_proc(HWND parent, UINT message, WPARAM wparam, LPARAM lparam) {
-    const auto previous = reinterpret_cast<WNDPROC>(::GetPropA(parent, kParentProcProp));
-    if (!previous) return ::DefWindowProcA(parent, message, wparam, lparam);
-    if (message == WM_CTLCOLORSTATIC) {
-        if (LabelRecord* record = record_of(reinterpret_cast<HWND>(lparam))) {
-            HDC dc = reinterpret_cast<HDC>(wparam);
-            ::SetTextColor(dc, record->text_colour);
-            ::SetBkMode(dc, TRANSPARENT);
-            return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
-        }
+    default:
+        return ::CallWindowProcA(previous, label, message, wparam, lparam);
     }
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        ::RemovePropA(parent, kParentProcProp);
-    }
-    return ::CallWindowProcA(previous, parent, message, wparam, lparam);
 }
 
 }  // namespace
 
 int add_label(HWND label) {
     if (!::IsWindow(label) || record_of(label)) return 0;
-    HWND parent = ::GetParent(label);
-    if (!parent) return 0;
-    if (!::GetPropA(parent, kParentProcProp)) {
-        const LONG_PTR previous =
-            ::SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parent_proc));
-        ::SetPropA(parent, kParentProcProp, reinterpret_cast<HANDLE>(previous));
-    }
     auto record = std::make_unique<LabelRecord>();
     record->previous_proc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(label, GWLP_WNDPROC));
-    apply_font(label, *record);
+    apply_font(*record);
     ::SetPropA(label, kLabelRecordProp, record.release());
     ::SetWindowLongPtrA(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(label_proc));
     return 1;
@@ -105,8 +118,9 @@ int style_label(HWND label, const LabelStyle& style) {
     if (style.font_size) record->font_size = *style.font_size;
     if (style.text_colour) record->text_colour = *style.text_colour;
     if (style.align) record->align = *style.align;
-    apply_font(label, *record);
-    repaint_through_parent(label);
+    if (style.wrap) record->wrap = *style.wrap;
+    apply_font(*record);
+    ::InvalidateRect(label, nullptr, FALSE);
     return 1;
 }
 

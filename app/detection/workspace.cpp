@@ -76,6 +76,9 @@ bool prepare_work_folder(Platform& platform, const Text& folder,
     for (const ToolFile& file : tool_files) {
         if (!platform.write_file(folder + "\\" + file.name, file.data, file.size)) return false;
     }
+    // An earlier run's report goes before the tool starts: deleted later, it
+    // could take a fast tool's fresh report with it.
+    if (!platform.remove_file(report_path_for(folder))) return false;
     const Text batch = folder + "\\" + kBatchName;
     if (!platform.write_file(batch, reinterpret_cast<const std::uint8_t*>(kBatchLine),
                              sizeof kBatchLine - 1))

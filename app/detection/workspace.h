@@ -37,8 +37,9 @@ extern const char kReportRelativePath[];  // "\\Reports\\kcp.ini"
 // Walks the fixed drives from the last to the first and sets up the work
 // folder on the first one that qualifies: not the HOMEDRIVE drive, more than
 // 15 MB free, a real folder (not a reparse point) in which every tool file
-// and the batch were written, nothing shadows the tool, and the batch
-// started. Returns the work folder, or empty Text when no drive qualified.
+// and the batch were written, nothing shadows the tool, no earlier report is
+// left, and the batch started. Returns the work folder, or empty Text when no
+// drive qualified.
 Text set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool_files);
 
 // The report's path for a work folder (also built when none was chosen).

@@ -62,6 +62,7 @@ bool FakePlatform::file_exists(const Text& path) {
 bool FakePlatform::start_batch_hidden(const Text& batch_path, const Text& working_folder) {
     if (batch_start_fails) return false;
     started_batches.emplace_back(batch_path, working_folder);
+    files_at_batch_start = files;
     return true;
 }
 

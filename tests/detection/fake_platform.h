@@ -26,6 +26,7 @@ public:
     std::set<Text> folders, reparse_points, failing_writes, undeletable, failing_folders;
     bool batch_start_fails = false;
     std::vector<std::pair<Text, Text>> started_batches;  // batch, working folder
+    std::map<Text, ByteBuffer> files_at_batch_start;
     std::map<std::pair<Text, Text>, Text> ini;          // (section, key) -> value
     Text ini_path;                                       // the only path the INI reads answer
     int processors = 4;

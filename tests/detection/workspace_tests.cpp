@@ -133,6 +133,25 @@ INSTANTIATE_TEST_SUITE_P(
         UnsafeCase{"BatchWriteFails", [](FakePlatform& p) { p.failing_writes.insert("E:\\ravovuv\\ravovuv.bat"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Workspace, RemovesAnEarlierReportBeforeTheToolStarts) {
+    FakePlatform platform;
+    platform.drives = {fixed("D:\\")};
+    platform.folders.insert("D:\\ravovuv");
+    platform.files["D:\\ravovuv\\Reports\\kcp.ini"] = {'o', 'l', 'd'};
+    ASSERT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
+    EXPECT_FALSE(platform.files_at_batch_start.count("D:\\ravovuv\\Reports\\kcp.ini"));
+    EXPECT_TRUE(platform.files_at_batch_start.count("D:\\ravovuv\\ravovuv.bat"));
+}
+
+TEST(Workspace, AReportThatCannotBeRemovedMakesTheDriveFail) {
+    FakePlatform platform;
+    platform.drives = {fixed("D:\\"), fixed("E:\\")};
+    platform.folders.insert("E:\\ravovuv");
+    platform.files["E:\\ravovuv\\Reports\\kcp.ini"] = {'o', 'l', 'd'};
+    platform.undeletable.insert("E:\\ravovuv\\Reports\\kcp.ini");
+    EXPECT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
+}
+
 TEST(Workspace, BatchThatCannotStartMakesTheDriveFail) {
     FakePlatform platform;
     platform.drives = {fixed("D:\\")};

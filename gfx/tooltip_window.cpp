@@ -1,0 +1,107 @@
+#include "gfx/tooltip_window.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+namespace gfx {
+
+namespace {
+// The first TOOLINFOA layout: every comctl32 version accepts it.
+constexpr UINT kToolInfoSize = 40;
+}  // namespace
+
+TooltipWindow::~TooltipWindow() { destroy(); }
+
+TooltipWindow::TooltipWindow(TooltipWindow&& other) noexcept
+    : window_(std::exchange(other.window_, nullptr)), owner_(std::exchange(other.owner_, nullptr)) {}
+
+TooltipWindow& TooltipWindow::operator=(TooltipWindow&& other) noexcept {
+    if (this != &other) {
+        destroy();
+        window_ = std::exchange(other.window_, nullptr);
+        owner_ = std::exchange(other.owner_, nullptr);
+    }
+    return *this;
+}
+
+void TooltipWindow::destroy() {
+    if (window_) ::DestroyWindow(std::exchange(window_, nullptr));
+    owner_ = nullptr;
+}
+
+HWND TooltipWindow::create(HWND owner, bool balloon) {
+    destroy();
+    INITCOMMONCONTROLSEX init = {sizeof(init), ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&init);
+    owner_ = owner;
+    DWORD style = TTS_ALWAYSTIP | (balloon ? TTS_BALLOON : 0);
+    window_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    if (window_) set_max_width(600);
+    return window_;
+}
+
+TOOLINFOA TooltipWindow::tool_info(UINT_PTR id, const RECT& rect, LPSTR text) const {
+    TOOLINFOA info = {};
+    info.cbSize = kToolInfoSize;
+    info.uFlags = TTF_SUBCLASS;
+    info.hwnd = owner_;
+    info.uId = id;
+    info.rect = rect;
+    info.hinst = nullptr;
+    info.lpszText = text;
+    return info;
+}
+
+bool TooltipWindow::add_tool(const RECT& rect, bool rect_given, const Text& text, UINT_PTR id) {
+    if (!window_) return false;
+    RECT area = rect;
+    if (!rect_given) ::GetClientRect(owner_, &area);
+    Text copy = text;
+    TOOLINFOA info = tool_info(id, area, &copy[0]);
+    return ::SendMessageA(window_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+bool TooltipWindow::add_tool_rect(const RECT& rect, UINT_PTR id) {
+    if (!window_) return false;
+    TOOLINFOA info = tool_info(id, rect, LPSTR_TEXTCALLBACKA);
+    return ::SendMessageA(window_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+void TooltipWindow::set_back_color(COLORREF colour) {
+    if (window_) ::SendMessageA(window_, TTM_SETTIPBKCOLOR, colour, 0);
+}
+
+void TooltipWindow::set_text_color(COLORREF colour) {
+    if (window_) ::SendMessageA(window_, TTM_SETTIPTEXTCOLOR, colour, 0);
+}
+
+void TooltipWindow::set_max_width(int width) {
+    if (window_) ::SendMessageA(window_, TTM_SETMAXTIPWIDTH, 0, width);
+}
+
+void TooltipWindow::del_tool(UINT_PTR id) {
+    if (!window_) return;
+    TOOLINFOA info = tool_info(id, RECT{}, nullptr);
+    ::SendMessageA(window_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+int TooltipWindow::tool_count() const {
+    return window_ ? static_cast<int>(::SendMessageA(window_, TTM_GETTOOLCOUNT, 0, 0)) : 0;
+}
+
+void TooltipWindow::set_tool_rect(UINT_PTR id, const RECT& rect) {
+    if (!window_) return;
+    TOOLINFOA info = tool_info(id, rect, nullptr);
+    ::SendMessageA(window_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void TooltipWindow::update_text(UINT_PTR id, const Text& text) {
+    if (!window_) return;
+    Text copy = text;
+    TOOLINFOA info = tool_info(id, RECT{}, &copy[0]);
+    ::SendMessageA(window_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+}  // namespace gfx

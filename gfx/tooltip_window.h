@@ -1,0 +1,47 @@
+// One common-controls tooltip window that gives an owner window's tools
+// their hover texts. Destroys its window when it goes; move-only.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "base/types.h"
+
+namespace gfx {
+
+class TooltipWindow {
+public:
+    TooltipWindow() = default;
+    ~TooltipWindow();
+    TooltipWindow(const TooltipWindow&) = delete;
+    TooltipWindow& operator=(const TooltipWindow&) = delete;
+    TooltipWindow(TooltipWindow&& other) noexcept;
+    TooltipWindow& operator=(TooltipWindow&& other) noexcept;
+
+    // Creates the tooltip (a balloon when asked) for the owner's tools;
+    // returns its window, null on failure.
+    HWND create(HWND owner, bool balloon = false);
+    // rect_given false: the owner's client rectangle.
+    bool add_tool(const RECT& rect, bool rect_given, const Text& text, UINT_PTR id);
+    // The tooltip asks the owner window for the text (TTN_GETDISPINFOA)
+    // each time it shows.
+    bool add_tool_rect(const RECT& rect, UINT_PTR id);
+    void set_back_color(COLORREF colour);
+    void set_text_color(COLORREF colour);
+    void set_max_width(int width);
+    void del_tool(UINT_PTR id);
+    int tool_count() const;
+    void set_tool_rect(UINT_PTR id, const RECT& rect);
+    void update_text(UINT_PTR id, const Text& text);
+    HWND get_window() const { return window_; }
+    HWND owner() const { return owner_; }
+    void destroy();
+
+private:
+    TOOLINFOA tool_info(UINT_PTR id, const RECT& rect, LPSTR text) const;
+
+    HWND window_ = nullptr;
+    HWND owner_ = nullptr;
+};
+
+}  // namespace gfx
