@@ -4,6 +4,8 @@
 #include "app/main_window.h"
 #include "base/win_handles.h"
 #include "gfx/core.h"
+#include "resources/blobs.h"
+#include "resources/resource_ids.h"
 
 #include <commctrl.h>
 
@@ -31,6 +33,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     // Engine start: the drawing toolkit and the window classes of the controls.
     gfx::gdiplus_start();
+    g_objects->check_images.load_strip(resources::blob(IDR_CHECKBOX_STRIP_PNG).copy());
     INITCOMMONCONTROLSEX common_controls = {sizeof common_controls, ICC_PROGRESS_CLASS | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&common_controls);
 

@@ -5,6 +5,7 @@
 #include "app/tray_icon.h"
 #include "base/types.h"
 #include "controls/crystal_progress_bar.h"
+#include "controls/image_strip.h"
 #include "gfx/image.h"
 
 #include <windows.h>
@@ -49,6 +50,7 @@ struct StatusItem {
 struct ProgramObjects {
     StatusItem status_items[1];
     controls::CrystalProgressBar progress_bar;
+    controls::ImageStrip check_images;  // check-box faces, cut at engine start
 };
 
 class MainWindow {
