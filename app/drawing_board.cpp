@@ -26,6 +26,10 @@ struct BoardRecord {
     int frame_count = 1;
     int frame = 0;
     bool drags_window = false;
+    // What lies behind the board, kept so an animation frame costs one copy
+    // and one small picture instead of a repaint of the parent's background.
+    win::unique_hbitmap backdrop;
+    SIZE backdrop_size{};
 };
 
 BoardRecord* record_of(HWND board) {
@@ -37,15 +41,30 @@ void schedule_next_frame(HWND board, const BoardRecord& record) {
     ::SetTimer(board, kAnimationTimer, std::max<UINT>(kShortestFrameMs, static_cast<UINT>(delay) * 10), nullptr);
 }
 
-void paint_board(HWND board, const BoardRecord& record, HDC target) {
+void update_backdrop(HWND board, BoardRecord& record, HDC target, SIZE size) {
+    if (record.backdrop && record.backdrop_size.cx == size.cx && record.backdrop_size.cy == size.cy) return;
+    record.backdrop.reset(::CreateCompatibleBitmap(target, size.cx, size.cy));
+    record.backdrop_size = size;
+    win::MemoryDC memory(target);
+    if (!record.backdrop || !memory) return;
+    win::SelectObjectScope select_backdrop(memory.get(), record.backdrop.get());
+    skin::paint_behind(board, memory.get());
+}
+
+void paint_board(HWND board, BoardRecord& record, HDC target) {
     RECT client;
     ::GetClientRect(board, &client);
     if (client.right <= 0 || client.bottom <= 0) return;
+    update_backdrop(board, record, target, SIZE{client.right, client.bottom});
     win::MemoryDC memory(target);
+    win::MemoryDC backdrop(target);
     win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, client.right, client.bottom));
-    if (!memory || !bitmap) return;
+    if (!memory || !backdrop || !bitmap || !record.backdrop) return;
     win::SelectObjectScope select_bitmap(memory.get(), bitmap.get());
-    skin::paint_behind(board, memory.get());
+    {
+        win::SelectObjectScope select_backdrop(backdrop.get(), record.backdrop.get());
+        ::BitBlt(memory.get(), 0, 0, client.right, client.bottom, backdrop.get(), 0, 0, SRCCOPY);
+    }
     draw_picture_stretched(memory.get(), client, record.picture);
     ::BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }
@@ -73,6 +92,9 @@ LRESULT CALLBACK board_proc(HWND board, UINT message, WPARAM wparam, LPARAM lpar
         if (BoardRecord* record = record_of(board); record && dc) paint_board(board, *record, dc.get());
         return 0;
     }
+    case WM_WINDOWPOSCHANGED:
+        if (BoardRecord* record = record_of(board)) record->backdrop.reset();
+        break;
     case WM_TIMER:
         if (BoardRecord* record = record_of(board); record && wparam == kAnimationTimer && record->frame_count > 1) {
             record->frame = (record->frame + 1) % record->frame_count;

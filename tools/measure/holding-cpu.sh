@@ -13,8 +13,15 @@ hw_prepare_prefix
 hw_start_virtual_display
 rm -rf "$HW_SCRATCH/d/ravovuv"
 
-# Processor time (user + system, in clock ticks) of the program's process.
+# Processor time (user + system, in clock ticks) of the program's process,
+# and of each of its threads ("tid ticks" lines).
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+thread_ticks() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v tid="${task##*/}" '{print tid, $14 + $15}' "$task/stat" 2>/dev/null || true
+  done
+}
 
 wine "$(hw_windows_path "$root/build/mingw/bin/hwcheck_holding.exe")" &
 pid=""
@@ -30,8 +37,15 @@ echo "waiting for the bar to reach 80 (up to two minutes)..."
 sleep 120
 ticks_per_second=$(getconf CLK_TCK)
 start=$(cpu_ticks "$pid")
+thread_ticks "$pid" > "$HW_SCRATCH/threads-before"
 sleep "$hold_seconds"
 end=$(cpu_ticks "$pid")
+thread_ticks "$pid" > "$HW_SCRATCH/threads-after"
 wineserver -k || true
 awk -v t="$((end - start))" -v hz="$ticks_per_second" -v s="$hold_seconds" \
   'BEGIN { printf "holding at 80 for %d s used %.2f s of processor time (%.2f %% of one core)\n", s, t / hz, 100 * t / hz / s }'
+# Per thread: the UI thread animates the waiting picture; the monitor only
+# looks for the report every 50 ms.
+join "$HW_SCRATCH/threads-before" "$HW_SCRATCH/threads-after" |
+  awk -v hz="$ticks_per_second" -v s="$hold_seconds" \
+    '{ printf "  thread %s: %.2f s (%.2f %%)\n", $1, ($3 - $2) / hz, 100 * ($3 - $2) / hz / s }'

@@ -1,0 +1,209 @@
+// kcreport.exe started the way hwcheck starts it: from its batch file in a
+// fresh work folder, then its report read back with the profile reader.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/kcreport/parsers/smbios.h"
+#include "tools/kcreport/report/report_text.h"
+
+namespace {
+
+const char kBatchLine[] = "kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf";
+const char kSummary[] = "系统摘要";
+const DWORD kToolTimeoutMs = 60000;
+
+std::string folder_of_this_test() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string text(path, length);
+    return text.substr(0, text.find_last_of('\\') + 1);
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+bool file_exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+class WorkFolder {
+public:
+    WorkFolder() {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        path_ = std::string(temp) + "kcreport_test_" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(path_.c_str(), nullptr);
+        tool_copied_ = CopyFileA((folder_of_this_test() + "kcreport.exe").c_str(), (path_ + "kcreport.exe").c_str(),
+                                 FALSE) != FALSE;
+        write_file(path_ + "ravovuv.bat", kBatchLine);
+    }
+    ~WorkFolder() {
+        // Leaves nothing behind; the folder only holds what the test made.
+        for (const char* name : {"Reports\\kcp.ini", "Reports\\x.ini", "kcreport.exe", "ravovuv.bat", "run.bat",
+                                 "setupapi.dll", "ole32.dll", "oleaut32.dll", "planted-dll-loaded"}) {
+            DeleteFileA((path_ + name).c_str());
+        }
+        RemoveDirectoryA((path_ + "Reports").c_str());
+        RemoveDirectoryA(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    bool tool_copied() const { return tool_copied_; }
+    std::string report() const { return path_ + "Reports\\kcp.ini"; }
+
+    // Runs a batch file by its bare name from the work folder through the
+    // system's cmd.exe; the batch's exit code, or nothing on a timeout.
+    std::optional<DWORD> run_batch(const char* batch) const {
+        char system[MAX_PATH];
+        UINT length = GetSystemDirectoryA(system, MAX_PATH);
+        std::string cmd = std::string(system, length) + "\\cmd.exe";
+        std::string line = "cmd.exe /c " + std::string(batch);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_HIDE;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessA(cmd.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                            path_.c_str(), &startup, &process)) {
+            return std::nullopt;
+        }
+        std::optional<DWORD> code;
+        if (WaitForSingleObject(process.hProcess, kToolTimeoutMs) == WAIT_OBJECT_0) {
+            DWORD exit_code = 0;
+            GetExitCodeProcess(process.hProcess, &exit_code);
+            code = exit_code;
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return code;
+    }
+
+    std::vector<std::string> report_folder_files() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((path_ + "Reports\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            std::string name = found.cFileName;
+            if (name != "." && name != "..") names.push_back(name);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
+    }
+
+private:
+    std::string path_;
+    bool tool_copied_ = false;
+};
+
+std::string read_key(const std::string& ini, const char* section, const std::string& key) {
+    std::vector<char> buffer(10240, '\0');
+    GetPrivateProfileStringA(section, key.c_str(), "", buffer.data(), static_cast<DWORD>(buffer.size()), ini.c_str());
+    return buffer.data();
+}
+
+// Memory the machine has, in MB, as the system tells it.
+double installed_memory_mb() {
+    using InstalledFn = BOOL(WINAPI*)(PULONGLONG);
+    auto installed = reinterpret_cast<InstalledFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetPhysicallyInstalledSystemMemory")));
+    ULONGLONG kilobytes = 0;
+    if (installed && installed(&kilobytes) && kilobytes) return kilobytes / 1024.0;
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    GlobalMemoryStatusEx(&status);
+    return status.ullTotalPhys / (1024.0 * 1024.0);
+}
+
+// The board line the firmware can support, from the same table the tool reads.
+std::string firmware_board() {
+    using GetTableFn = UINT(WINAPI*)(DWORD, DWORD, PVOID, DWORD);
+    auto get_table = reinterpret_cast<GetTableFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemFirmwareTable")));
+    if (!get_table) return {};
+    std::vector<std::uint8_t> raw(get_table(0x52534D42, 0, nullptr, 0));
+    if (raw.empty() || get_table(0x52534D42, 0, raw.data(), static_cast<DWORD>(raw.size())) == 0) return {};
+    auto table = kcreport::smbios::parse_firmware_table(raw.data(), raw.size());
+    if (!table) return {};
+    auto facts = kcreport::smbios::extract_facts(*table);
+    std::string board = facts.board ? kcreport::board_value(facts.board->manufacturer, facts.board->product) : "";
+    if (board.empty() && facts.system) board = kcreport::board_value(facts.system->manufacturer, facts.system->product);
+    return board;
+}
+
+TEST(KcreportTool, BatchLineWritesACompleteReport) {
+    WorkFolder work;
+    ASSERT_TRUE(work.tool_copied()) << "kcreport.exe is built next to this test";
+    // A report of an earlier run is replaced as a whole.
+    CreateDirectoryA((work.path() + "Reports").c_str(), nullptr);
+    write_file(work.report(), "[系统摘要]\r\nstale=1\r\n");
+
+    std::optional<DWORD> exit_code = work.run_batch("ravovuv.bat");
+    ASSERT_TRUE(exit_code) << "the tool did not finish within a minute";
+    EXPECT_EQ(*exit_code, 0u);
+    ASSERT_TRUE(file_exists(work.report()));
+    EXPECT_EQ(work.report_folder_files(), std::vector<std::string>{"kcp.ini"}) << "no temporary file is left";
+
+    const std::string ini = work.report();
+    EXPECT_EQ(read_key(ini, kSummary, "stale"), "");
+    std::string os = read_key(ini, kSummary, "计算机|操作系统");
+    EXPECT_NE(os.find("Windows"), std::string::npos) << os;
+    EXPECT_NE(os.find(" 位)"), std::string::npos) << os;
+    std::string cpu = read_key(ini, kSummary, "主板|处理器名称");
+    EXPECT_NE(cpu.find("线程)"), std::string::npos) << cpu;
+    EXPECT_NE(read_key(ini, kSummary, "显示设备|3D 加速器1"), "");
+    EXPECT_NE(read_key(ini, kSummary, "存储设备|硬盘驱动器1"), "");
+
+    std::string board = firmware_board();
+    if (board.empty()) {
+        EXPECT_EQ(read_key(ini, kSummary, "主板|主板名称"), "") << "no board strings in the firmware here";
+    } else {
+        EXPECT_NE(read_key(ini, kSummary, "主板|主板名称"), "");
+    }
+
+    double total_mb = 0;
+    for (int n = 1; n <= 6; ++n) {
+        std::string prefix = "内存设备" + std::to_string(n) + "|内存设备|";
+        std::string size = read_key(ini, "DMI", prefix + "大小");
+        if (size.empty()) continue;
+        EXPECT_NE(size.find(" MB"), std::string::npos) << size;
+        total_mb += std::atof(size.c_str());
+        EXPECT_NE(read_key(ini, "DMI", prefix + "制造商"), "") << "module " << n;
+    }
+    double installed = installed_memory_mb();
+    ASSERT_GT(installed, 0.0);
+    EXPECT_NEAR(total_mb, installed, installed * 0.01);
+}
+
+TEST(KcreportTool, LoadsNoDllPlantedInTheWorkFolder) {
+    WorkFolder work;
+    ASSERT_TRUE(work.tool_copied());
+    std::string planted = folder_of_this_test() + "planted_dll.dll";
+    for (const char* name : {"setupapi.dll", "ole32.dll", "oleaut32.dll"}) {
+        ASSERT_TRUE(CopyFileA(planted.c_str(), (work.path() + name).c_str(), FALSE)) << name;
+    }
+    std::optional<DWORD> exit_code = work.run_batch("ravovuv.bat");
+    ASSERT_TRUE(exit_code);
+    EXPECT_EQ(*exit_code, 0u);
+    EXPECT_TRUE(file_exists(work.report()));
+    EXPECT_FALSE(file_exists(work.path() + "planted-dll-loaded"));
+}
+
+TEST(KcreportTool, UnsafeReportNameWritesNothing) {
+    WorkFolder work;
+    ASSERT_TRUE(work.tool_copied());
+    write_file(work.path() + "run.bat", "kcreport /r ..\\x /ini");
+    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    ASSERT_TRUE(exit_code);
+    EXPECT_NE(*exit_code, 0u);
+    EXPECT_FALSE(file_exists(work.path() + "x.ini"));
+    EXPECT_TRUE(work.report_folder_files().empty());
+}
+
+}  // namespace

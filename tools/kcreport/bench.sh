@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Wall time of one full kcreport run under Wine, started as hwcheck starts it
+# (the batch line in a work folder), beside WMI's way to the same memory fact
+# and beside Wine's own start-up cost.
+#   bench.sh [KCREPORT_EXE] [RUNS]
+#     KCREPORT_EXE  default: build/kc/bin/kcreport.exe, else build/mingw/bin/kcreport.exe
+#     RUNS          timed runs per command after one warm-up (default 15)
+#   WINEPREFIX      default: a prefix beside the exe's build tree
+# Prints min / median / max wall milliseconds per command.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+exe=${1:-}
+if [ -z "$exe" ]; then
+  for candidate in "$root/build/kc/bin/kcreport.exe" "$root/build/mingw/bin/kcreport.exe"; do
+    [ -f "$candidate" ] && exe=$candidate && break
+  done
+fi
+[ -n "$exe" ] && [ -f "$exe" ] || { echo "kcreport.exe not found; build the kcreport target first" >&2; exit 2; }
+exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
+runs=${2:-15}
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" "$runs"
+fi
+
+build=$(cd "$(dirname "$exe")/.." && pwd)
+: "${WINEPREFIX:=$build/wine/bench-prefix}"
+export WINEPREFIX
+# shellcheck source=../../tests/wine/prefix.sh
+source "$root/tests/wine/prefix.sh"
+hw_prepare_prefix
+
+work="$HW_SCRATCH/d/ravovuv-bench"
+rm -rf "$work"
+mkdir -p "$work"
+cp "$exe" "$work/kcreport.exe"
+printf '%s' 'kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf' > "$work/ravovuv.bat"
+cd "$work"
+
+# Keep the prefix's server up between runs, as it is on a running Windows;
+# it goes away by itself a minute after the last run.
+wineserver -p60 </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+now_ns() { date +%s%N; }
+measure() {  # measure LABEL COMMAND...
+  local label=$1
+  shift
+  "$@" </dev/null >/dev/null 2>&1 || true
+  local times=() i start end
+  for ((i = 0; i < runs; i++)); do
+    start=$(now_ns)
+    "$@" </dev/null >/dev/null 2>&1 || true
+    end=$(now_ns)
+    times+=($(( (end - start) / 1000000 )))
+  done
+  local sorted
+  sorted=$(printf '%s\n' "${times[@]}" | sort -n)
+  local min median max
+  min=$(sed -n 1p <<<"$sorted")
+  median=$(sed -n "$(( (runs + 1) / 2 ))p" <<<"$sorted")
+  max=$(sed -n "${runs}p" <<<"$sorted")
+  printf '%-44s min %5d ms   median %5d ms   max %5d ms\n' "$label" "$min" "$median" "$max"
+}
+
+rm -f Reports/kcp.ini
+echo "wall time under Wine, $runs runs each:"
+measure "kcreport via ravovuv.bat (full report)" wine cmd /c ravovuv.bat
+[ -f Reports/kcp.ini ] || { echo "no report was written" >&2; exit 1; }
+measure "kcreport.exe started directly" wine kcreport.exe /r kcp /ini /SILENT /HW /NOICONS cpu.rpf
+measure "WMI: wmic memorychip get capacity" wine wmic memorychip get capacity
+measure "Wine start-up alone: cmd /c exit" wine cmd /c exit

@@ -1,0 +1,86 @@
+// SMBIOS table reader: splits a raw table into structures, looks strings up
+// in their string sets and pulls out the facts the report needs. Works on
+// untrusted bytes: nothing here reads outside the buffer it was given.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/kcreport/parsers/byte_reader.h"
+
+namespace kcreport::smbios {
+
+struct Structure {
+    std::uint8_t type = 0;
+    std::uint16_t handle = 0;
+    ByteView formatted;  // the whole formatted area, header included
+    ByteView strings;    // the string set; may lack its terminator when the table is cut
+
+    std::optional<std::uint8_t> u8(std::size_t offset) const { return formatted.u8(offset); }
+    std::optional<std::uint16_t> u16(std::size_t offset) const { return formatted.u16(offset); }
+    std::optional<std::uint32_t> u32(std::size_t offset) const { return formatted.u32(offset); }
+    // String number `index` (1-based) of the set; empty for 0, past the set
+    // or without a terminator.
+    std::string string(std::uint8_t index) const;
+    // The string whose number sits in the byte at `offset` of the formatted area.
+    std::string string_field(std::size_t offset) const;
+};
+
+struct Table {
+    std::uint8_t major = 0;
+    std::uint8_t minor = 0;
+    std::vector<Structure> structures;
+};
+
+// A table as GetSystemFirmwareTable('RSMB') returns it: an 8-byte header
+// (calling method, major, minor, DMI revision, table length) then the table.
+std::optional<Table> parse_firmware_table(const std::uint8_t* data, std::size_t size);
+// A bare structure table with its version given separately (WMI's form).
+Table parse_table(const std::uint8_t* data, std::size_t size, std::uint8_t major, std::uint8_t minor);
+
+struct Bios {
+    std::string vendor, version, release_date;
+};
+struct SystemProduct {
+    std::string manufacturer, product, version;
+};
+struct Board {
+    std::string manufacturer, product, version;
+};
+struct Processor {
+    std::string version;
+    unsigned cores = 0;    // 0: not told
+    unsigned threads = 0;  // 0: not told
+};
+struct MemoryModule {
+    std::optional<std::uint64_t> size_kb;  // nothing: the firmware does not know
+    std::string maker;                     // raw string as the firmware gives it
+    std::string part_number;
+    std::string device_locator;
+    std::string bank_locator;
+    std::string type_name;  // "DDR3" and so on; empty when not told
+    unsigned speed_mhz = 0;
+};
+
+struct Facts {
+    std::optional<Bios> bios;
+    std::optional<SystemProduct> system;
+    std::optional<Board> board;
+    std::vector<Processor> processors;
+    std::vector<MemoryModule> modules;  // installed modules of system-memory arrays
+};
+
+Facts extract_facts(const Table& table);
+
+// Memory-type byte of a type 17 structure as a name; empty for unknown codes.
+std::string memory_type_name(std::uint8_t code);
+
+// A module maker as a reader would want it: known JEDEC codes as names,
+// placeholders ("Undefined", "To be filled by O.E.M.", all-zero ids ...) as
+// empty. Trailing blanks are removed.
+std::string normalize_memory_maker(const std::string& raw);
+
+}  // namespace kcreport::smbios
