@@ -26,14 +26,19 @@ struct BoardRecord {
     int frame_count = 1;
     int frame = 0;
     bool drags_window = false;
-    // What lies behind the board, kept so an animation frame costs one copy
-    // and one small picture instead of a repaint of the parent's background.
-    win::unique_hbitmap backdrop;
-    SIZE backdrop_size{};
+    // Each frame composed over what lies behind the board, made once: an
+    // animation step is then a single copy.
+    std::vector<win::unique_hbitmap> composed;
+    SIZE composed_size{};
 };
 
 BoardRecord* record_of(HWND board) {
     return reinterpret_cast<BoardRecord*>(::GetWindowLongPtrA(board, GWLP_USERDATA));
+}
+
+void forget_composed(BoardRecord& record) {
+    record.composed.clear();
+    record.composed_size = SIZE{};
 }
 
 void schedule_next_frame(HWND board, const BoardRecord& record) {
@@ -41,31 +46,36 @@ void schedule_next_frame(HWND board, const BoardRecord& record) {
     ::SetTimer(board, kAnimationTimer, std::max<UINT>(kShortestFrameMs, static_cast<UINT>(delay) * 10), nullptr);
 }
 
-void update_backdrop(HWND board, BoardRecord& record, HDC target, SIZE size) {
-    if (record.backdrop && record.backdrop_size.cx == size.cx && record.backdrop_size.cy == size.cy) return;
-    record.backdrop.reset(::CreateCompatibleBitmap(target, size.cx, size.cy));
-    record.backdrop_size = size;
+// The current frame over the board's backdrop, composed on first use.
+HBITMAP composed_frame(HWND board, BoardRecord& record, HDC target, SIZE size) {
+    if (record.composed_size.cx != size.cx || record.composed_size.cy != size.cy) {
+        forget_composed(record);
+        record.composed.resize(static_cast<std::size_t>(record.frame_count));
+        record.composed_size = size;
+    }
+    win::unique_hbitmap& slot = record.composed[static_cast<std::size_t>(record.frame)];
+    if (slot) return slot.get();
+    win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, size.cx, size.cy));
     win::MemoryDC memory(target);
-    if (!record.backdrop || !memory) return;
-    win::SelectObjectScope select_backdrop(memory.get(), record.backdrop.get());
-    skin::paint_behind(board, memory.get());
+    if (!bitmap || !memory) return nullptr;
+    {
+        win::SelectObjectScope select_bitmap(memory.get(), bitmap.get());
+        skin::paint_behind(board, memory.get());
+        if (record.frame_count > 1) record.picture.select_frame(record.frame_dimension, record.frame);
+        draw_picture_stretched(memory.get(), RECT{0, 0, size.cx, size.cy}, record.picture);
+    }
+    slot = std::move(bitmap);
+    return slot.get();
 }
 
 void paint_board(HWND board, BoardRecord& record, HDC target) {
     RECT client;
     ::GetClientRect(board, &client);
     if (client.right <= 0 || client.bottom <= 0) return;
-    update_backdrop(board, record, target, SIZE{client.right, client.bottom});
+    HBITMAP frame = composed_frame(board, record, target, SIZE{client.right, client.bottom});
     win::MemoryDC memory(target);
-    win::MemoryDC backdrop(target);
-    win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, client.right, client.bottom));
-    if (!memory || !backdrop || !bitmap || !record.backdrop) return;
-    win::SelectObjectScope select_bitmap(memory.get(), bitmap.get());
-    {
-        win::SelectObjectScope select_backdrop(backdrop.get(), record.backdrop.get());
-        ::BitBlt(memory.get(), 0, 0, client.right, client.bottom, backdrop.get(), 0, 0, SRCCOPY);
-    }
-    draw_picture_stretched(memory.get(), client, record.picture);
+    if (!frame || !memory) return;
+    win::SelectObjectScope select_frame(memory.get(), frame);
     ::BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 
@@ -93,12 +103,11 @@ LRESULT CALLBACK board_proc(HWND board, UINT message, WPARAM wparam, LPARAM lpar
         return 0;
     }
     case WM_WINDOWPOSCHANGED:
-        if (BoardRecord* record = record_of(board)) record->backdrop.reset();
+        if (BoardRecord* record = record_of(board)) forget_composed(*record);
         break;
     case WM_TIMER:
         if (BoardRecord* record = record_of(board); record && wparam == kAnimationTimer && record->frame_count > 1) {
             record->frame = (record->frame + 1) % record->frame_count;
-            record->picture.select_frame(record->frame_dimension, record->frame);
             schedule_next_frame(board, *record);
             ::InvalidateRect(board, nullptr, FALSE);
             return 0;
@@ -126,6 +135,7 @@ void set_board_picture(HWND board, const ResourceBlob& picture) {
     BoardRecord* record = record_of(board);
     if (!record) return;
     ::KillTimer(board, kAnimationTimer);
+    forget_composed(*record);
     record->picture = gfx::Image();
     record->frame_delays.clear();
     record->frame_count = 1;

@@ -48,10 +48,11 @@ void run_detection_monitor(Platform& platform, DetectionView& view, const Text& 
             view.set_position(p + 1);
             platform.pumping_delay(kFinishStepMilliseconds);
         } else if (p == kHoldPosition) {
-            // Wait for the tool without spinning: the text is written once.
-            if (!holding) view.set_stage_text(stage);
+            // Wait for the tool without spinning: the text is written once,
+            // and nothing but the report is looked at until it exists.
+            view.set_stage_text(stage);
             holding = true;
-            platform.pumping_delay(kHoldPollMilliseconds);
+            while (!platform.file_exists(report_path)) platform.pumping_delay(kHoldPollMilliseconds);
         } else if (stage) {
             view.set_stage_text(stage);
             view.set_position(p + 1);

@@ -48,7 +48,11 @@ public:
     Text read_ini(const Text& path, const Text& section, const Text& key) override;
     int logical_processor_count() override { return processors; }
     std::uint32_t tick_count() override { return ticks; }
-    void pumping_delay(unsigned milliseconds) override { delays.push_back(milliseconds); }
+    std::function<void(unsigned)> on_delay;
+    void pumping_delay(unsigned milliseconds) override {
+        delays.push_back(milliseconds);
+        if (on_delay) on_delay(milliseconds);
+    }
 };
 
 // Records what the monitor shows; the bar behaves like a progress control

@@ -11,21 +11,23 @@ const Text kReport = "E:\\ravovuv\\Reports\\kcp.ini";
 
 // A monitor run whose report appears once the bar has been read at a
 // position (0: from the start), or else (appear_at < 0) after the monitor
-// has held at 80 for `hold_polls` looks.
+// has waited `hold_polls` times at 80.
 struct MonitorRun {
     FakePlatform platform;
     FakeView view;
     bool report = false;
-    int holds = 0;
+    unsigned holds = 0;
 
-    explicit MonitorRun(int start, int appear_at, int hold_polls = 0) {
+    explicit MonitorRun(int start, int appear_at, unsigned hold_polls = 0) {
         view.pos = start;
         report = appear_at == 0;
         platform.ini_path = kReport;
         platform.report_exists = [this](const Text& path) { return path == kReport && report; };
-        view.on_position_read = [this, appear_at, hold_polls](int p) {
-            if (appear_at >= 0 && p >= appear_at) report = true;
-            if (appear_at < 0 && p == 80 && ++holds >= hold_polls) report = true;
+        view.on_position_read = [this, appear_at](int p) {
+            if (appear_at > 0 && p >= appear_at) report = true;
+        };
+        platform.on_delay = [this, appear_at, hold_polls](unsigned ms) {
+            if (appear_at < 0 && ms == detection::kHoldPollMilliseconds && ++holds >= hold_polls) report = true;
         };
     }
     void run() { detection::run_detection_monitor(platform, view, kReport); }
@@ -72,7 +74,10 @@ TEST(Monitor, PacesToEightyWithRandomWaitsAndSkipsTheStagePositions) {
 
 TEST(Monitor, HoldingAtEightyWaitsBetweenLooksAndWritesTheTextOnce) {
     MonitorRun run(79, -1, 40);
+    int position_reads_while_holding = 0;
+    run.view.on_position_read = [&](int p) { position_reads_while_holding += (p == 80 && run.holds > 0); };
     run.run();
+    EXPECT_LE(position_reads_while_holding, 1);  // only the report is looked at while holding
     std::size_t hold_waits = std::count(run.platform.delays.begin(), run.platform.delays.end(),
                                         detection::kHoldPollMilliseconds);
     EXPECT_EQ(hold_waits, 40u);
