@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -120,6 +121,29 @@ TEST(Success, ClosesToTheTrayAndExitsAfterConfirmation) {
     ASSERT_TRUE(wait_for([&] { return !::IsWindowVisible(main); }, 5000)) << "close did not hide the window";
     ::Sleep(300);
     EXPECT_TRUE(::IsWindow(main)) << "close ended the program";
+
+    // The tray icon: a left click does nothing, a right click opens the menu,
+    // whose first item now offers to show the window.
+    auto open_menu = [] { return ::FindWindowA("#32768", nullptr); };
+    ::PostMessageA(main, app::kMsgTrayEvent, 1, WM_LBUTTONUP);
+    ::Sleep(500);
+    EXPECT_FALSE(open_menu() && ::IsWindowVisible(open_menu())) << "a left click opened the menu";
+    ::PostMessageA(main, app::kMsgTrayEvent, 1, WM_RBUTTONUP);
+    HWND menu_window = nullptr;
+    ASSERT_TRUE(wait_for([&] { return (menu_window = open_menu()) && ::IsWindowVisible(menu_window); }, 5000))
+        << "a right click opened no menu";
+    HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(menu_window, MN_GETHMENU, 0, 0));
+    if (::GetMenuItemCount(menu) <= 0) {
+        // Wine shows another process's menu handle but none of its items;
+        // Windows lets the probe read them.
+        std::printf("[  NOTE    ] this system does not let another process read the menu's items\n");
+    } else {
+        char item[64] = {};
+        ::GetMenuStringA(menu, 0, item, sizeof item, MF_BYPOSITION);
+        EXPECT_STREQ(item, "显示软件");
+    }
+    ::PostMessageA(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(wait_for([&] { return !open_menu() || !::IsWindowVisible(open_menu()); }, 5000)) << "menu stays open";
 
     // Tray menu item 1 shows the hidden window centred on the work area.
     ::PostMessageA(main, WM_COMMAND, skin::popup_command_id(1, 1), 0);
