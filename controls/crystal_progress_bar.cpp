@@ -90,7 +90,9 @@ void cut_corners(HDC dc, int w, int h, COLORREF face, COLORREF frame) {
     }
 }
 
-void paint_bar(HWND bar, HDC target, int w, int h) {
+}  // namespace
+
+void paint_crystal_bar(HWND bar, HDC target, int w, int h) {
     if (w <= 0 || h <= 0) return;
     win::MemoryDC memory(target);
     win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, w, h));
@@ -141,11 +143,13 @@ void paint_bar(HWND bar, HDC target, int w, int h) {
     ::BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
 }
 
+namespace {
+
 void paint_now(HWND bar) {
     RECT rect;
     if (!::GetWindowRect(bar, &rect)) return;
     win::WindowDC dc(bar);
-    if (dc) paint_bar(bar, dc.get(), rect.right - rect.left, rect.bottom - rect.top);
+    if (dc) paint_crystal_bar(bar, dc.get(), rect.right - rect.left, rect.bottom - rect.top);
 }
 
 void set_rounded_region(HWND bar) {
@@ -186,13 +190,13 @@ LRESULT CALLBACK crystal_bar_proc(HWND bar, UINT message, WPARAM wparam, LPARAM 
         win::PaintDC dc(bar);
         RECT client;
         ::GetClientRect(bar, &client);
-        if (dc) paint_bar(bar, dc.get(), client.right, client.bottom);
+        if (dc) paint_crystal_bar(bar, dc.get(), client.right, client.bottom);
         return 1;
     }
     case WM_PRINTCLIENT: {
         RECT client;
         ::GetClientRect(bar, &client);
-        paint_bar(bar, reinterpret_cast<HDC>(wparam), client.right, client.bottom);
+        paint_crystal_bar(bar, reinterpret_cast<HDC>(wparam), client.right, client.bottom);
         return 0;
     }
     case PBM_SETPOS: {
@@ -221,7 +225,6 @@ void take_over(HWND bar) {
 
 void set_crystal_bar_shared(const CrystalBarShared& shared) { g_shared = shared; }
 
-void paint_crystal_bar(HWND bar, HDC target, int width, int height) { paint_bar(bar, target, width, height); }
 
 double filled_fraction(int position, int low, int high) {
     if (high <= low) return position > low ? 1.0 : 0.0;
