@@ -32,6 +32,13 @@ ULONGLONG WINAPI tick_count_64() {
 
 }  // namespace
 
+// The import slot's symbol: stdcall names are decorated in 32-bit code only.
+#if defined(_WIN64)
+#define HW_GET_TICK_COUNT_64_SLOT "__imp_GetTickCount64"
+#else
+#define HW_GET_TICK_COUNT_64_SLOT "__imp__GetTickCount64@0"
+#endif
+
 extern "C" {
-TickCount64Fn hw_import_GetTickCount64 __asm__("__imp__GetTickCount64@0") = tick_count_64;
+TickCount64Fn hw_import_GetTickCount64 __asm__(HW_GET_TICK_COUNT_64_SLOT) = tick_count_64;
 }

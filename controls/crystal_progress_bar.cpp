@@ -104,18 +104,17 @@ void paint_crystal_bar(HWND bar, HDC target, int w, int h) {
     int low = 0, high = 0;
     bar_range(bar, low, high);
     const int position = static_cast<int>(::SendMessageA(bar, PBM_GETPOS, 0, 0));
-    const double f = filled_fraction(position, low, high);
     const ColorStyle& colours = kColorStyles[stored_color_style(bar) - 1];
     const int text_style = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropA(bar, kPropTextStyle)));
 
     if (::GetWindowLongA(bar, GWL_STYLE) & PBS_VERTICAL) {
-        const int r = static_cast<int>(f * h);
+        const int r = filled_length(position, low, high, h);
         gradient(dc, 0, 0, w / 2, h, colours.trough[0], colours.trough[1], false);
         gradient(dc, w / 2, 0, w, h, colours.trough[2], colours.trough[3], false);
         gradient(dc, 0, h - r, w / 2, h, colours.bar[0], colours.bar[1], false);
         gradient(dc, w / 2, h - r, w, h, colours.bar[2], colours.bar[3], false);
     } else {
-        const int l = static_cast<int>(f * w);
+        const int l = filled_length(position, low, high, w);
         gradient(dc, 0, 0, w, h / 2, colours.trough[0], colours.trough[1], true);
         gradient(dc, 0, h / 2, w, h, colours.trough[2], colours.trough[3], true);
         gradient(dc, 0, 0, l, h / 2, colours.bar[0], colours.bar[1], true);
@@ -225,26 +224,6 @@ void take_over(HWND bar) {
 
 void set_crystal_bar_shared(const CrystalBarShared& shared) { g_shared = shared; }
 
-
-double filled_fraction(int position, int low, int high) {
-    if (high <= low) return position > low ? 1.0 : 0.0;
-    double f = (static_cast<double>(position) - low) / (static_cast<double>(high) - low);
-    if (f < -0.0000001) f = 0;
-    if (f - 1 > 0.0000001) f = 1;
-    return f;
-}
-
-Text crystal_bar_text(int text_style, const Text& content, int position, int low, int high) {
-    const Text percent = std::to_string(static_cast<int>(filled_fraction(position, low, high) * 100)) + "%";
-    switch (text_style) {
-    case 1: return content;
-    case 2: return std::to_string(position);
-    case 3: return percent;
-    case 4: return content + std::to_string(position);
-    case 5: return content + percent;
-    default: return Text();
-    }
-}
 
 HWND CrystalProgressBar::create(HWND parent, int x, int y, int width, int height) {
     if (is_created()) return window_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/types.h"
+#include "controls/crystal_bar_text.h"
 
 #include <windows.h>
 
@@ -15,13 +16,6 @@ struct CrystalBarShared {
     COLORREF button_face = 0;      // COLOR_BTNFACE, painted into the cut corners
 };
 void set_crystal_bar_shared(const CrystalBarShared& shared);
-
-// The filled fraction of a range: (p - low) / (high - low), clamped to 0..1;
-// an empty or inverted range counts as full for any position above low.
-double filled_fraction(int position, int low, int high);
-
-// The text a text style shows for a position (empty for none).
-Text crystal_bar_text(int text_style, const Text& content, int position, int low, int high);
 
 // Paints a taken-over bar into any DC (also what WM_PRINTCLIENT does).
 void paint_crystal_bar(HWND bar, HDC target, int width, int height);

@@ -7,8 +7,9 @@
 namespace gfx {
 
 namespace {
-// The first TOOLINFOA layout: every comctl32 version accepts it.
-constexpr UINT kToolInfoSize = 40;
+// The first TOOLINFOA layout, which every comctl32 version accepts; its size
+// depends on the pointer size.
+const UINT kToolInfoSize = TTTOOLINFOA_V1_SIZE;
 }  // namespace
 
 TooltipWindow::~TooltipWindow() { destroy(); }

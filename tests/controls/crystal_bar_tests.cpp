@@ -134,29 +134,4 @@ TEST(CrystalBarAttach, OnlyProgressControls) {
     ::DestroyWindow(label);
 }
 
-struct FractionCase {
-    int position, low, high;
-    double fraction;
-};
-
-TEST(CrystalBarFraction, UsesTheRangeAndNeverDividesByZero) {
-    const FractionCase cases[] = {{57, 0, 100, 0.57}, {0, 0, 100, 0}, {100, 0, 100, 1}, {150, 0, 100, 1},
-                                  {-5, 0, 100, 0},    {100, 50, 150, 0.5}, {15, 10, 10, 1}, {10, 10, 10, 0},
-                                  {5, 10, 0, 0}};
-    for (const FractionCase& c : cases)
-        EXPECT_DOUBLE_EQ(controls::filled_fraction(c.position, c.low, c.high), c.fraction)
-            << c.position << " in " << c.low << ".." << c.high;
-}
-
-TEST(CrystalBarText, Styles) {
-    const Text content = "当前进度:";
-    EXPECT_EQ(controls::crystal_bar_text(5, content, 57, 0, 100), "当前进度:57%");
-    EXPECT_EQ(controls::crystal_bar_text(1, content, 57, 0, 100), content);
-    EXPECT_EQ(controls::crystal_bar_text(2, content, 57, 0, 100), "57");
-    EXPECT_EQ(controls::crystal_bar_text(3, content, 29, 0, 30), "96%");
-    EXPECT_EQ(controls::crystal_bar_text(4, content, 7, 0, 100), "当前进度:7");
-    EXPECT_EQ(controls::crystal_bar_text(0, content, 57, 0, 100), "");
-    EXPECT_EQ(controls::crystal_bar_text(9, content, 57, 0, 100), "");
-}
-
 }  // namespace

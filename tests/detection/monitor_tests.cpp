@@ -89,7 +89,9 @@ TEST(Monitor, HoldingAtEightyWaitsBetweenLooksAndWritesTheTextOnce) {
 TEST(Monitor, NeverShowsTheEndBeforeTheReportExists) {
     MonitorRun run(0, -1, 5);
     run.view.on_position_read = [&run, inner = run.view.on_position_read](int p) {
-        if (!run.report) EXPECT_LT(p, 100);
+        if (!run.report) {
+            EXPECT_LT(p, 100);
+        }
         inner(p);
     };
     run.run();

@@ -34,20 +34,20 @@ drive_d="$WINEPREFIX/dosdevices/d:"
 echo "== a qualifying drive D:"
 rm -rf "$HW_SCRATCH/d/ravovuv"
 ln -sfn "$HW_SCRATCH/d" "$drive_d"
-wine "$program" & program_pid=$!
-wine "$probe" --gtest_filter='Success.*' || failures=$((failures + 1))
+hw_wine "$program" & program_pid=$!
+hw_wine "$probe" --gtest_filter='Success.*' || failures=$((failures + 1))
 expect_exit_zero "$program_pid" "hwcheck" || failures=$((failures + 1))
 
 echo "== only the system drive"
 rm -f "$drive_d"
-wine "$program" & program_pid=$!
-wine "$probe" --gtest_filter='NoDrive.*' || failures=$((failures + 1))
+hw_wine "$program" & program_pid=$!
+hw_wine "$probe" --gtest_filter='NoDrive.*' || failures=$((failures + 1))
 expect_exit_zero "$program_pid" "hwcheck without a drive" || failures=$((failures + 1))
 if [ -e "$WINEPREFIX/drive_c/ravovuv" ]; then
   echo "FAIL: a work folder was made on the system drive"; failures=$((failures + 1))
 fi
 ln -sfn "$HW_SCRATCH/d" "$drive_d"
-wineserver -w || true
+hw_wineserver -w || true
 
 echo "end to end: $failures failure(s)"
 [ "$failures" -eq 0 ]

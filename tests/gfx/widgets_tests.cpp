@@ -296,7 +296,7 @@ TEST(Tooltip, ToolsAreAddedUpdatedAndRemoved) {
         tip.update_text(1, "退出");
         char text[80] = {};
         TOOLINFOA info = {};
-        info.cbSize = 40;
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
         info.hwnd = owner;
         info.uId = 1;
         info.lpszText = text;

@@ -17,6 +17,9 @@ public:
         const std::uint8_t* p = &bytes_[offset];
         return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
     }
+    std::uint64_t u64(std::size_t offset) const {
+        return has(offset, 8) ? u32(offset) | (static_cast<std::uint64_t>(u32(offset + 4)) << 32) : 0;
+    }
     std::uint16_t u16(std::size_t offset) const {
         return has(offset, 2) ? static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8)) : 0;
     }
@@ -45,12 +48,20 @@ PeImports read_pe_imports(const std::vector<std::uint8_t>& file) {
     const std::uint16_t section_count = r.u16(pe + 6);
     const std::uint16_t optional_size = r.u16(pe + 20);
     const std::size_t optional = pe + 24;
-    if (r.u16(optional) != 0x10B) return result;  // PE32
+    // PE32 and PE32+ differ in where the data directories start and in the
+    // width of an import thunk, whose top bit marks an import by ordinal.
+    const std::uint16_t magic = r.u16(optional);
+    if (magic != 0x10B && magic != 0x20B) return result;
+    result.pe32_plus = magic == 0x20B;
+    const std::size_t directories = optional + (result.pe32_plus ? 112 : 96);
+    const std::size_t thunk_size = result.pe32_plus ? 8 : 4;
+    const std::uint64_t by_ordinal = result.pe32_plus ? 1ull << 63 : 1ull << 31;
+    auto thunk_at = [&](std::size_t offset) { return result.pe32_plus ? r.u64(offset) : r.u32(offset); };
     result.os_major = r.u16(optional + 40);
     result.os_minor = r.u16(optional + 42);
     result.subsystem_major = r.u16(optional + 48);
     result.subsystem_minor = r.u16(optional + 50);
-    const std::uint32_t import_rva = r.u32(optional + 96 + 8);
+    const std::uint32_t import_rva = r.u32(directories + 8);
 
     std::vector<Section> sections;
     const std::size_t table = optional + optional_size;
@@ -73,9 +84,10 @@ PeImports read_pe_imports(const std::vector<std::uint8_t>& file) {
         std::string dll = r.text(to_offset(name_rva));
         std::transform(dll.begin(), dll.end(), dll.begin(), [](unsigned char c) { return std::tolower(c); });
         auto& names = result.functions[dll];
-        for (std::size_t thunk = to_offset(lookup); r.has(thunk, 4) && r.u32(thunk); thunk += 4) {
-            const std::uint32_t entry = r.u32(thunk);
-            names.insert(entry & 0x80000000u ? "#" + std::to_string(entry & 0xFFFF) : r.text(to_offset(entry) + 2));
+        for (std::size_t thunk = to_offset(lookup); r.has(thunk, thunk_size) && thunk_at(thunk); thunk += thunk_size) {
+            const std::uint64_t entry = thunk_at(thunk);
+            names.insert(entry & by_ordinal ? "#" + std::to_string(entry & 0xFFFF)
+                                            : r.text(to_offset(static_cast<std::uint32_t>(entry)) + 2));
         }
     }
     result.valid = true;

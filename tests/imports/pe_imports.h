@@ -1,4 +1,5 @@
-// Reading the import table and version fields of a 32-bit PE file.
+// Reading the import table and version fields of a PE32 (32-bit) or PE32+
+// (64-bit) file.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 struct PeImports {
     bool valid = false;
+    bool pe32_plus = false;  // 64-bit layout
     std::uint16_t subsystem_major = 0, subsystem_minor = 0;
     std::uint16_t os_major = 0, os_minor = 0;
     // Lower-case DLL name -> imported function names (ordinals as "#n").

@@ -1,5 +1,10 @@
-# Shared set-up of the Wine prefix used by the tests and the demo run.
-# Sourced by bash scripts; defines hw_prepare_prefix.
+# Shared set-up of the Wine prefixes used by the tests and the demo run.
+# Sourced by bash scripts; defines hw_wine, hw_wineserver, hw_windows_path
+# and hw_prepare_prefix.
+#   WINEARCH      win32 (the shipped 32-bit build) or win64 (the test build)
+#   WINEPREFIX    prefix folder, made on first use
+#   HW_SCRATCH    scratch folder for test drives
+#   HW_SHIPPED_BIN_DIR  folder of the shipped 32-bit programs, drive S: (optional)
 
 : "${WINEARCH:=win32}"
 : "${WINEDEBUG:=-all}"
@@ -12,6 +17,17 @@ export WINEPREFIX HW_SCRATCH
 # to the program, so test programs can find the files built beside them.
 HW_BUILD_TREE=$(cd "$(dirname "$WINEPREFIX")/.." 2>/dev/null && pwd || dirname "$(dirname "$WINEPREFIX")")
 export HW_BUILD_TREE
+
+# Debian's 'wine' wrapper prefers the 32-bit loader whenever it is installed,
+# so 64-bit prefixes name the 64-bit loader and server themselves.
+if [ "$WINEARCH" = win64 ]; then
+  export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
+  hw_wine() { "$WINELOADER" "$@"; }
+  hw_wineserver() { "$WINESERVER" "$@"; }
+else
+  hw_wine() { wine "$@"; }
+  hw_wineserver() { wineserver "$@"; }
+fi
 
 # Prints the Windows path of a file in the build tree (others unchanged).
 hw_windows_path() {
@@ -27,10 +43,10 @@ hw_prepare_prefix() {
   local lock="$WINEPREFIX.lock"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.hw-ready-2" ]; then
+    if [ ! -f "$WINEPREFIX/.hw-ready-3" ]; then
       rm -rf "$WINEPREFIX"
-      WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
-      wineserver -w
+      WINEDLLOVERRIDES="mscoree,mshtml=" hw_wine wineboot -i >/dev/null 2>&1 || true
+      hw_wineserver -w
       # No drive may reach the host's root or a home folder.
       local link
       for link in "$WINEPREFIX"/dosdevices/*:; do
@@ -48,6 +64,7 @@ REGEDIT4
 
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
 "d:"="hd"
+"s:"="network"
 "t:"="network"
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
@@ -56,9 +73,14 @@ REGEDIT4
 "新宋体"="WenQuanYi Zen Hei"
 "NSimSun"="WenQuanYi Zen Hei"
 REG
-      wine regedit /S 'C:\hw-setup.reg' >/dev/null 2>&1 || true
-      wineserver -w
-      touch "$WINEPREFIX/.hw-ready-2"
+      hw_wine regedit /S 'C:\hw-setup.reg' >/dev/null 2>&1 || true
+      hw_wineserver -w
+      touch "$WINEPREFIX/.hw-ready-3"
+    fi
+    # The shipped programs may live in another build tree (the 64-bit test
+    # build checks the 32-bit programs).
+    if [ -n "${HW_SHIPPED_BIN_DIR:-}" ]; then
+      ln -sfn "$HW_SHIPPED_BIN_DIR" "$WINEPREFIX/dosdevices/s:"
     fi
   ) 9>"$lock"
 }

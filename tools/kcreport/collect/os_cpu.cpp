@@ -37,10 +37,16 @@ OsFacts read_os_facts() {
     RegistryKey current = RegistryKey::open(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
     if (auto name = current.string(L"ProductName")) os.product_name = to_report_text(*name);
 
-    using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-    auto is_wow64 = sys::module_function<IsWow64ProcessFn>("kernel32.dll", "IsWow64Process");
-    BOOL wow64 = FALSE;
-    os.is_64bit = is_wow64 && is_wow64(::GetCurrentProcess(), &wow64) && wow64;
+    // A 64-bit process runs only on a 64-bit Windows; a 32-bit one asks
+    // whether it runs under WOW64 (IsWow64Process came with XP SP2).
+    if constexpr (sizeof(void*) == 8) {
+        os.is_64bit = true;
+    } else {
+        using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+        auto is_wow64 = sys::module_function<IsWow64ProcessFn>("kernel32.dll", "IsWow64Process");
+        BOOL wow64 = FALSE;
+        os.is_64bit = is_wow64 && is_wow64(::GetCurrentProcess(), &wow64) && wow64;
+    }
     return os;
 }
 

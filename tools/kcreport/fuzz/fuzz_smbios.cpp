@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t total = 0;
     for (const Structure& s : table->structures) {
         for (unsigned index = 0; index < 8; ++index) total += s.string(static_cast<std::uint8_t>(index)).size();
-        total += s.string_field(s.formatted.size() - 1).size();
+        total += s.string_field(s.formatted_size() - 1).size();
     }
     Facts facts = extract_facts(*table);
     for (const MemoryModule& module : facts.modules) total += normalize_memory_maker(module.maker).size();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace kcreport::smbios {
 namespace {
@@ -30,8 +31,22 @@ bool starts_with(const std::string& text, const char* prefix) {
 
 }  // namespace
 
+Structure::Structure(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::size_t formatted_begin,
+                     std::size_t formatted_size, std::size_t strings_begin, std::size_t strings_size)
+    : bytes_(std::move(bytes)),
+      formatted_begin_(formatted_begin),
+      formatted_size_(formatted_size),
+      strings_begin_(strings_begin),
+      strings_size_(strings_size) {}
+
+ByteView Structure::view(std::size_t begin, std::size_t size) const {
+    if (!bytes_) return {};
+    return ByteView(bytes_->data(), bytes_->size()).sub(begin, size);
+}
+
 std::string Structure::string(std::uint8_t index) const {
     if (index == 0) return {};
+    const ByteView strings = this->strings();
     std::size_t pos = 0;
     for (unsigned number = 1;; ++number) {
         if (pos >= strings.size()) return {};
@@ -55,7 +70,8 @@ Table parse_table(const std::uint8_t* data, std::size_t size, std::uint8_t major
     Table table;
     table.major = major;
     table.minor = minor;
-    ByteView all(data, size);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + (data ? size : 0));
+    ByteView all(bytes->data(), bytes->size());
     std::size_t offset = 0;
     while (all.holds(offset, kHeaderSize)) {
         std::uint8_t type = *all.u8(offset);
@@ -63,12 +79,7 @@ Table parse_table(const std::uint8_t* data, std::size_t size, std::uint8_t major
         // A length below the header cannot be stepped over safely: the rest is lost.
         if (length < kHeaderSize || !all.holds(offset, length)) break;
 
-        Structure structure;
-        structure.type = type;
-        structure.handle = *all.u16(offset + 2);
-        structure.formatted = all.sub(offset, length);
-
-        std::size_t strings_begin = offset + length;
+        const std::size_t strings_begin = offset + length;
         std::size_t next = 0;
         for (std::size_t i = strings_begin; all.holds(i, 2); ++i) {
             if (all.data()[i] == 0 && all.data()[i + 1] == 0) {
@@ -76,15 +87,13 @@ Table parse_table(const std::uint8_t* data, std::size_t size, std::uint8_t major
                 break;
             }
         }
-        if (next == 0) {
-            // No double terminator: the table was cut inside this string set.
-            structure.strings = all.sub(strings_begin, all.size() - strings_begin);
-            table.structures.push_back(structure);
-            break;
-        }
-        structure.strings = all.sub(strings_begin, next - strings_begin);
-        table.structures.push_back(structure);
-        if (type == kEndOfTable) break;
+        // No double terminator: the table was cut inside this string set.
+        const std::size_t strings_end = next ? next : all.size();
+        Structure structure(bytes, offset, length, strings_begin, strings_end - strings_begin);
+        structure.type = type;
+        structure.handle = *all.u16(offset + 2);
+        table.structures.push_back(std::move(structure));
+        if (next == 0 || type == kEndOfTable) break;
         offset = next;
     }
     return table;
@@ -201,22 +210,22 @@ Facts extract_facts(const Table& table) {
     for (const Structure& s : table.structures) {
         switch (s.type) {
             case 0:
-                if (!facts.bios && s.formatted.size() >= 0x09) {
+                if (!facts.bios && s.formatted_size() >= 0x09) {
                     facts.bios = Bios{s.string_field(0x04), s.string_field(0x05), s.string_field(0x08)};
                 }
                 break;
             case 1:
-                if (!facts.system && s.formatted.size() >= 0x08) {
+                if (!facts.system && s.formatted_size() >= 0x08) {
                     facts.system = SystemProduct{s.string_field(0x04), s.string_field(0x05), s.string_field(0x06)};
                 }
                 break;
             case 2:
-                if (!facts.board && s.formatted.size() >= 0x07) {
+                if (!facts.board && s.formatted_size() >= 0x07) {
                     facts.board = Board{s.string_field(0x04), s.string_field(0x05), s.string_field(0x06)};
                 }
                 break;
             case 4: {
-                if (s.formatted.size() < 0x1A) break;
+                if (s.formatted_size() < 0x1A) break;
                 auto status = s.u8(0x18);
                 if (status && (*status & 0x40) == 0) break;  // empty socket
                 Processor cpu;
@@ -247,7 +256,7 @@ Facts extract_facts(const Table& table) {
 
                 MemoryModule module;
                 if (*size == 0x7FFF) {
-                    auto extended = s.formatted.size() >= 0x20 ? s.u32(0x1C) : std::nullopt;
+                    auto extended = s.formatted_size() >= 0x20 ? s.u32(0x1C) : std::nullopt;
                     if (extended) module.size_kb = static_cast<std::uint64_t>(*extended & 0x7FFFFFFF) * 1024;
                 } else if (*size != 0xFFFF) {
                     std::uint64_t amount = *size & 0x7FFF;

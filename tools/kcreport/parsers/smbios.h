@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,22 +14,40 @@
 
 namespace kcreport::smbios {
 
-struct Structure {
+// One structure of a table. It shares ownership of the table's bytes, so a
+// structure (or a copy of it) stays readable after the table and the caller's
+// buffer are gone.
+class Structure {
+public:
     std::uint8_t type = 0;
     std::uint16_t handle = 0;
-    ByteView formatted;  // the whole formatted area, header included
-    ByteView strings;    // the string set; may lack its terminator when the table is cut
 
-    std::optional<std::uint8_t> u8(std::size_t offset) const { return formatted.u8(offset); }
-    std::optional<std::uint16_t> u16(std::size_t offset) const { return formatted.u16(offset); }
-    std::optional<std::uint32_t> u32(std::size_t offset) const { return formatted.u32(offset); }
+    Structure() = default;
+    Structure(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::size_t formatted_begin,
+              std::size_t formatted_size, std::size_t strings_begin, std::size_t strings_size);
+
+    // The whole formatted area, header included.
+    std::size_t formatted_size() const { return formatted().size(); }
+    std::optional<std::uint8_t> u8(std::size_t offset) const { return formatted().u8(offset); }
+    std::optional<std::uint16_t> u16(std::size_t offset) const { return formatted().u16(offset); }
+    std::optional<std::uint32_t> u32(std::size_t offset) const { return formatted().u32(offset); }
     // String number `index` (1-based) of the set; empty for 0, past the set
-    // or without a terminator.
+    // or without a terminator (the set may be cut with the table).
     std::string string(std::uint8_t index) const;
     // The string whose number sits in the byte at `offset` of the formatted area.
     std::string string_field(std::size_t offset) const;
+
+private:
+    ByteView view(std::size_t begin, std::size_t size) const;
+    ByteView formatted() const { return view(formatted_begin_, formatted_size_); }
+    ByteView strings() const { return view(strings_begin_, strings_size_); }
+
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+    std::size_t formatted_begin_ = 0, formatted_size_ = 0;
+    std::size_t strings_begin_ = 0, strings_size_ = 0;
 };
 
+// The structures of a table; they own a copy of the bytes they were read from.
 struct Table {
     std::uint8_t major = 0;
     std::uint8_t minor = 0;
