@@ -3,7 +3,8 @@
 # (the batch line in a work folder), beside WMI's way to the same memory fact
 # and beside Wine's own start-up cost.
 #   bench.sh [KCREPORT_EXE] [RUNS]
-#     KCREPORT_EXE  default: build/kc/bin/kcreport.exe, else build/mingw/bin/kcreport.exe
+#     KCREPORT_EXE  default: build/kc/bin/kcreport.exe, else the shipped build's
+#                   where 32-bit Wine runs, else the 64-bit test build's
 #     RUNS          timed runs per command after one warm-up (default 15)
 #   WINEPREFIX      default: a prefix beside the exe's build tree
 # Prints min / median / max wall milliseconds per command.
@@ -13,7 +14,9 @@ root=$(cd "$here/../.." && pwd)
 
 exe=${1:-}
 if [ -z "$exe" ]; then
-  for candidate in "$root/build/kc/bin/kcreport.exe" "$root/build/mingw/bin/kcreport.exe"; do
+  source "$root/scripts/wine-arch.sh"
+  hw_choose_build
+  for candidate in "$root/build/kc/bin/kcreport.exe" "$root/build/$HW_PRESET/bin/kcreport.exe"; do
     [ -f "$candidate" ] && exe=$candidate && break
   done
 fi
@@ -27,7 +30,10 @@ fi
 
 build=$(cd "$(dirname "$exe")/.." && pwd)
 : "${WINEPREFIX:=$build/wine/bench-prefix}"
-export WINEPREFIX
+# shellcheck source=../../scripts/wine-arch.sh
+source "$root/scripts/wine-arch.sh"
+WINEARCH=$(hw_exe_wine_arch "$exe")
+export WINEPREFIX WINEARCH
 # shellcheck source=../../tests/wine/prefix.sh
 source "$root/tests/wine/prefix.sh"
 hw_prepare_prefix
@@ -41,8 +47,8 @@ cd "$work"
 
 # Keep the prefix's server up between runs, as it is on a running Windows;
 # it goes away by itself a minute after the last run.
-wineserver -p60 </dev/null >/dev/null 2>&1
-wine cmd /c exit </dev/null >/dev/null 2>&1
+hw_wineserver -p60 </dev/null >/dev/null 2>&1
+hw_wine cmd /c exit </dev/null >/dev/null 2>&1
 
 now_ns() { date +%s%N; }
 measure() {  # measure LABEL COMMAND...
@@ -67,8 +73,8 @@ measure() {  # measure LABEL COMMAND...
 
 rm -f Reports/kcp.ini
 echo "wall time under Wine, $runs runs each:"
-measure "kcreport via ravovuv.bat (full report)" wine cmd /c ravovuv.bat
+measure "kcreport via ravovuv.bat (full report)" hw_wine cmd /c ravovuv.bat
 [ -f Reports/kcp.ini ] || { echo "no report was written" >&2; exit 1; }
-measure "kcreport.exe started directly" wine kcreport.exe /r kcp /ini /SILENT /HW /NOICONS cpu.rpf
-measure "WMI: wmic memorychip get capacity" wine wmic memorychip get capacity
-measure "Wine start-up alone: cmd /c exit" wine cmd /c exit
+measure "kcreport.exe started directly" hw_wine kcreport.exe /r kcp /ini /SILENT /HW /NOICONS cpu.rpf
+measure "WMI: wmic memorychip get capacity" hw_wine wmic memorychip get capacity
+measure "Wine start-up alone: cmd /c exit" hw_wine cmd /c exit

@@ -6,7 +6,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 hold_seconds=${1:-60}
-export WINEPREFIX="$root/build/mingw/wine/measure-prefix" HW_SCRATCH="$root/build/mingw/wine/measure-scratch"
+# The shipped 32-bit build where 32-bit Wine runs, else the 64-bit test build.
+source "$root/scripts/wine-arch.sh"
+hw_choose_build
+build="$root/build/$HW_PRESET"
+echo "measuring the $HW_PRESET build: $HW_WINE32_WHY"
+export WINEPREFIX="$build/wine/measure-prefix" HW_SCRATCH="$build/wine/measure-scratch"
 source "$root/tests/wine/prefix.sh"
 source "$root/scripts/xvfb.sh"
 hw_prepare_prefix
@@ -23,7 +28,7 @@ thread_ticks() {
   done
 }
 
-wine "$(hw_windows_path "$root/build/mingw/bin/hwcheck_holding.exe")" &
+hw_wine "$(hw_windows_path "$build/bin/hwcheck_holding.exe")" &
 pid=""
 for _ in $(seq 1 100); do
   pid=$(pgrep -f 'hwcheck_holding.exe' | head -n 1 || true)
@@ -41,7 +46,7 @@ thread_ticks "$pid" > "$HW_SCRATCH/threads-before"
 sleep "$hold_seconds"
 end=$(cpu_ticks "$pid")
 thread_ticks "$pid" > "$HW_SCRATCH/threads-after"
-wineserver -k || true
+hw_wineserver -k || true
 awk -v t="$((end - start))" -v hz="$ticks_per_second" -v s="$hold_seconds" \
   'BEGIN { printf "holding at 80 for %d s used %.2f s of processor time (%.2f %% of one core)\n", s, t / hz, 100 * t / hz / s }'
 # Per thread: the UI thread animates the waiting picture; the monitor only
