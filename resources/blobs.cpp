@@ -19,6 +19,13 @@ const char* name_of(int id) {
     case IDR_MENU_WEB_PNG: return "menu_web.png";
     case IDR_MENU_EXIT_PNG: return "menu_exit.png";
     case IDR_CHECKBOX_STRIP_PNG: return "checkbox_strip.png";
+    case IDR_CAPTION_HELP_PNG: return "caption_help.png";
+    case IDR_CAPTION_MENU_PNG: return "caption_menu.png";
+    case IDR_CAPTION_MIN_PNG: return "caption_min.png";
+    case IDR_CAPTION_MAX_PNG: return "caption_max.png";
+    case IDR_CAPTION_RESTORE_PNG: return "caption_restore.png";
+    case IDR_CAPTION_CLOSE_PNG: return "caption_close.png";
+    case IDR_DIALOG_CLOSE_PNG: return "dialog_close.png";
     default: break;
     }
     for (std::size_t i = 0; i < kReportToolFileCount; ++i)

@@ -13,6 +13,13 @@
 #define IDR_MENU_WEB_PNG 207
 #define IDR_MENU_EXIT_PNG 208
 #define IDR_CHECKBOX_STRIP_PNG 209
+#define IDR_CAPTION_HELP_PNG 210
+#define IDR_CAPTION_MENU_PNG 211
+#define IDR_CAPTION_MIN_PNG 212
+#define IDR_CAPTION_MAX_PNG 213
+#define IDR_CAPTION_RESTORE_PNG 214
+#define IDR_CAPTION_CLOSE_PNG 215
+#define IDR_DIALOG_CLOSE_PNG 216
 
 // The report tool's files take consecutive ids from here, in name order.
 #define IDR_REPORT_TOOL_FIRST 1000

@@ -382,6 +382,103 @@ make_checkbox_strip() {
 }
 
 ###########################################################################
+# Caption-button glyphs: caption_help/menu/min/max/restore.png 26x18,
+# caption_close.png 38x18, dialog_close.png 38x18 (the message box's own)
+###########################################################################
+# Each glyph is a white pixel-aligned symbol (drawn without anti-aliasing,
+# so it stays crisp at its natural size) with a one-pixel dark translucent
+# rim. The rim keeps the white readable over the light top of the theme
+# picture and over the whitish upper part of the hover and pressed faces.
+pixel_points() {  # x0 y0 row... -> " point x,y" for every '#' of the rows
+    local x0=$1 y0=$2
+    shift 2
+    printf '%s\n' "$@" | awk -v x0="$x0" -v y0="$y0" '{
+        for (i = 1; i <= length($0); i++)
+            if (substr($0, i, 1) == "#") printf " point %d,%d", x0 + i - 1, y0 + NR - 1 }'
+}
+
+glyph() {  # name width height rim-alpha x0 y0 row...  (rows: '#' = symbol)
+    local name=$1 w=$2 h=$3 rim=$4 x0=$5 y0=$6
+    shift 6
+    local g="$work/glyph-$name"
+    im -size "${w}x${h}" xc:black +antialias -fill white \
+        -draw "$(pixel_points "$x0" "$y0" "$@")" "$g-mask.png"
+    im "$g-mask.png" -morphology Dilate Square:1 -background black -alpha shape \
+        -channel A -evaluate multiply "$rim" +channel "$g-rim.png"
+    im "$g-mask.png" -background white -alpha shape "$g-symbol.png"
+    # Fully transparent pixels carry black, like the other PNGs.
+    im "$g-rim.png" "$g-symbol.png" -compose over -composite \
+        -background black -alpha background \
+        "${PNG_OPTS[@]}" "PNG32:$out_dir/$name.png"
+}
+
+# Symbols sit in a 10x10 box centred in the picture (x 8..17 of 26,
+# x 14..23 of 38, y 4..13 of 18).
+CLOSE_X=('##......##'
+         '###....###'
+         '.###..###.'
+         '..######..'
+         '...####...'
+         '...####...'
+         '..######..'
+         '.###..###.'
+         '###....###'
+         '##......##')
+
+make_caption_glyphs() {
+    glyph caption_help 26 18 0.45 9 4 \
+        '..####..' \
+        '.##..##.' \
+        '.##..##.' \
+        '.....##.' \
+        '....##..' \
+        '...##...' \
+        '...##...' \
+        '........' \
+        '...##...' \
+        '...##...'
+    # Main menu: a bar over a down-pointing triangle (a drop-down menu).
+    glyph caption_menu 26 18 0.45 8 5 \
+        '##########' \
+        '##########' \
+        '..........' \
+        '##########' \
+        '.########.' \
+        '..######..' \
+        '...####...' \
+        '....##....'
+    glyph caption_min 26 18 0.45 8 12 \
+        '##########' \
+        '##########'
+    glyph caption_max 26 18 0.45 8 4 \
+        '##########' \
+        '##########' \
+        '#........#' \
+        '#........#' \
+        '#........#' \
+        '#........#' \
+        '#........#' \
+        '#........#' \
+        '#........#' \
+        '##########'
+    glyph caption_restore 26 18 0.45 8 4 \
+        '...#######' \
+        '...#######' \
+        '...#.....#' \
+        '#######..#' \
+        '#######..#' \
+        '#.....#..#' \
+        '#.....####' \
+        '#.....#...' \
+        '#.....#...' \
+        '#######...'
+    glyph caption_close 38 18 0.45 14 4 "${CLOSE_X[@]}"
+    # The message box's caption is much lighter (white wash over the theme),
+    # so its close glyph gets a stronger rim.
+    glyph dialog_close 38 18 0.65 14 4 "${CLOSE_X[@]}"
+}
+
+###########################################################################
 # Self-check of formats and sizes.
 ###########################################################################
 check() {  # file expected-identify-prefix
@@ -403,6 +500,16 @@ verify() {
     check menu_web.png 'PNG 16x16'
     check menu_exit.png 'PNG 16x16'
     check checkbox_strip.png 'PNG 131x16'
+    local g
+    for g in help menu min max restore; do check "caption_$g.png" 'PNG 26x18'; done
+    check caption_close.png 'PNG 38x18'
+    check dialog_close.png 'PNG 38x18'
+    # 8-bit RGBA (PNG colour type 6), as the painters draw them with alpha.
+    for g in caption_help caption_menu caption_min caption_max caption_restore \
+             caption_close dialog_close; do
+        [[ $(od -An -tu1 -j24 -N2 "$out_dir/$g.png" | tr -s ' ') == ' 8 6' ]] || {
+            echo "make-artwork: $g.png is not 8-bit RGBA" >&2; exit 1; }
+    done
     local frames
     frames=$("$IDENTIFY" "$out_dir/waiting.gif" | wc -l)
     (( frames >= 8 && frames <= 12 )) || {
@@ -426,5 +533,6 @@ make_result
 make_tray
 make_menu_icons
 make_checkbox_strip
+make_caption_glyphs
 verify
 echo "make-artwork: wrote artwork to $out_dir"
