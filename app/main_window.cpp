@@ -17,7 +17,6 @@
 
 #include <commctrl.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -182,11 +181,24 @@ void MainWindow::on_created() {
     // Waiting picture and the monitor.
     set_board_picture(waiting_board_, resources::blob(IDR_WAITING_GIF));
     auto* start = new MonitorStart{{}, MainWindowView(*this), report_path};
-    HANDLE thread = ::CreateThread(nullptr, 0, detection_monitor, start, 0, nullptr);
-    if (thread)
-        ::CloseHandle(thread);
-    else
-        delete start;
+    monitor_thread_.reset(::CreateThread(nullptr, 0, detection_monitor, start, 0, nullptr));
+    if (!monitor_thread_) delete start;
+}
+
+void MainWindow::run_on_ui_thread(const std::function<void()>& work) {
+    // SendMessage returns 0 at once for a window that no longer exists; the
+    // queue then takes the work back unrun.
+    ui_work_.run_through(work, [this] { ::SendMessageA(window_, kMsgRunOnUiThread, 0, 0); });
+}
+
+bool MainWindow::wait_for_monitor(unsigned milliseconds) {
+    return !monitor_thread_ || ::WaitForSingleObject(monitor_thread_.get(), milliseconds) == WAIT_OBJECT_0;
+}
+
+void ProgramObjects::release() {
+    for (StatusItem& item : status_items) item = StatusItem();
+    progress_bar = controls::CrystalProgressBar();
+    check_images = controls::ImageStrip();
 }
 
 void MainWindow::show_summary(const Text& values, const Text& captions) {
@@ -215,10 +227,13 @@ int MainWindow::set_status_pane(int pane, const Text& text) {
 }
 
 void MainWindow::on_will_be_destroyed() {
+    // The program ends in order: the monitor is told to stop, and the start
+    // routine leaves its loop, waits for it and frees everything.
+    closing_ = true;
     tray_icon_.remove();
     skin::destroy_popup_menu(1);
     detection::pumping_delay(200, detection::DelayUnit::milliseconds);
-    std::exit(0);
+    ::PostQuitMessage(0);
 }
 
 void MainWindow::paint_background(HDC dc) {
@@ -274,7 +289,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         ::DestroyWindow(window_);
         return 0;
     case kMsgRunOnUiThread:
-        (*reinterpret_cast<const std::function<void()>*>(lparam))();
+        ui_work_.run_pending();
         return 0;
     case kMsgTrayEvent:
         on_tray_event(window_, tray_event_kind(lparam));

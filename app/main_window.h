@@ -3,13 +3,16 @@
 #pragma once
 
 #include "app/tray_icon.h"
+#include "app/ui_work_queue.h"
 #include "base/types.h"
+#include "base/win_handles.h"
 #include "controls/crystal_progress_bar.h"
 #include "controls/image_strip.h"
 #include "gfx/image.h"
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 namespace app {
@@ -17,7 +20,7 @@ namespace app {
 // Private messages of the main window.
 enum : UINT {
     kMsgDestroyRequest = WM_APP + 1,  // destroys the window (not a close)
-    kMsgRunOnUiThread = WM_APP + 2,   // lParam: const std::function<void()>*
+    kMsgRunOnUiThread = WM_APP + 2,   // runs the window's queued UI work; carries nothing
     kMsgTrayEvent = WM_APP + 3,       // notifications of the tray icon
 };
 
@@ -46,11 +49,13 @@ struct StatusItem {
 };
 
 // Objects that live from program start to process end, created in this order
-// and freed by the teardown in the same order.
+// and freed by release() in the same order.
 struct ProgramObjects {
     StatusItem status_items[1];
     controls::CrystalProgressBar progress_bar;
     controls::ImageStrip check_images;  // check-box faces, cut at engine start
+
+    void release();
 };
 
 class MainWindow {
@@ -66,6 +71,14 @@ public:
     HWND window() const { return window_; }
     HWND stage_label() const { return stage_label_; }
     HWND progress_bar() const { return objects_.progress_bar.handle(); }
+
+    // Runs work on the UI thread and returns when it has run (or at once
+    // when the window is gone); for the monitor's thread.
+    void run_on_ui_thread(const std::function<void()>& work);
+    // True once the window is being destroyed: the monitor stops.
+    bool closing() const { return closing_; }
+    // Waits up to `milliseconds` for the monitor's thread to end.
+    bool wait_for_monitor(unsigned milliseconds);
 
     // Result-look operations; UI thread only.
     void show_summary(const Text& values, const Text& captions);
@@ -99,6 +112,9 @@ private:
     gfx::Image theme_picture_;    // the band behind the banner
     gfx::Image content_picture_;  // the content area's background
     UINT taskbar_created_ = 0;
+    UiWorkQueue ui_work_;
+    std::atomic<bool> closing_{false};
+    win::unique_handle monitor_thread_;
 };
 
 }  // namespace app

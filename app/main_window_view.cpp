@@ -7,7 +7,7 @@
 namespace app {
 
 MainWindowView::MainWindowView(MainWindow& window)
-    : window_(window), main_window_(window.window()), progress_bar_(window.progress_bar()) {}
+    : window_(window), progress_bar_(window.progress_bar()) {}
 
 int MainWindowView::position() { return static_cast<int>(::SendMessageA(progress_bar_, PBM_GETPOS, 0, 0)); }
 
@@ -42,8 +42,8 @@ void MainWindowView::set_status_text(const Text& text) {
     run_on_ui_thread([&] { window_.set_status_pane(1, text); });
 }
 
-void MainWindowView::run_on_ui_thread(const std::function<void()>& work) {
-    ::SendMessageA(main_window_, kMsgRunOnUiThread, 0, reinterpret_cast<LPARAM>(&work));
-}
+bool MainWindowView::stop_requested() { return window_.closing(); }
+
+void MainWindowView::run_on_ui_thread(const std::function<void()>& work) { window_.run_on_ui_thread(work); }
 
 }  // namespace app

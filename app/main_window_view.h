@@ -24,14 +24,14 @@ public:
     void show_result_look() override;
     void show_recommendation(const Text& text) override;
     void set_status_text(const Text& text) override;
+    bool stop_requested() override;
 
 private:
     // Runs work on the UI thread and waits for it; nothing runs once the
     // window is gone.
     void run_on_ui_thread(const std::function<void()>& work);
 
-    MainWindow& window_;  // touched only inside work run on the UI thread
-    HWND main_window_;
+    MainWindow& window_;  // outlives the monitor's thread (the program waits for it)
     HWND progress_bar_;
 };
 

@@ -26,6 +26,11 @@ public:
     CrystalProgressBar(const CrystalProgressBar&) = delete;
     CrystalProgressBar& operator=(const CrystalProgressBar&) = delete;
     CrystalProgressBar(CrystalProgressBar&& other) noexcept : window_(other.window_) { other.window_ = nullptr; }
+    CrystalProgressBar& operator=(CrystalProgressBar&& other) noexcept {
+        window_ = other.window_;
+        other.window_ = nullptr;
+        return *this;
+    }
 
     HWND create(HWND parent, int x, int y, int width, int height);
     void set_color_style(int style);

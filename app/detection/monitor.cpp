@@ -35,6 +35,7 @@ void run_detection_monitor(Platform& platform, DetectionView& view, const Text& 
     bool holding = false;
 
     for (;;) {
+        if (view.stop_requested()) return;
         const bool report_exists = platform.file_exists(report_path);
         const int p = view.position();
         int low = 0, high = 0;
@@ -52,7 +53,10 @@ void run_detection_monitor(Platform& platform, DetectionView& view, const Text& 
             // and nothing but the report is looked at until it exists.
             view.set_stage_text(stage);
             holding = true;
-            while (!platform.file_exists(report_path)) platform.pumping_delay(kHoldPollMilliseconds);
+            while (!platform.file_exists(report_path)) {
+                if (view.stop_requested()) return;
+                platform.pumping_delay(kHoldPollMilliseconds);
+            }
         } else if (stage) {
             view.set_stage_text(stage);
             view.set_position(p + 1);

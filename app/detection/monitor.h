@@ -24,6 +24,10 @@ public:
     virtual void show_result_look() = 0;
     virtual void show_recommendation(const Text& text) = 0;
     virtual void set_status_text(const Text& text) = 0;
+
+    // True once the window is going away: the monitor then ends at its next
+    // step without touching the view again.
+    virtual bool stop_requested() { return false; }
 };
 
 // How long the monitor waits between two looks for the report while the bar
@@ -35,7 +39,8 @@ constexpr int kLongestPacingWait = 1500;
 // The stage text written at a position, or nullptr.
 const char* stage_text_at(int position);
 
-// The monitor's whole run; returns after the summary is shown.
+// The monitor's whole run; returns after the summary is shown, or early when
+// the view asks it to stop.
 void run_detection_monitor(Platform& platform, DetectionView& view, const Text& report_path);
 
 // Reads the report and switches the window to its result look.

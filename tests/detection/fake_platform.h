@@ -80,4 +80,11 @@ public:
     void show_result_look() override { result_look = true; }
     void show_recommendation(const Text& text) override { recommendation = text; }
     void set_status_text(const Text& text) override { status = text; }
+
+    bool stop = false;  // what stop_requested answers
+    int stop_checks = 0;
+    bool stop_requested() override {
+        ++stop_checks;
+        return stop;
+    }
 };

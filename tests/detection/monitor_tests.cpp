@@ -106,6 +106,27 @@ TEST(Monitor, SummaryStartsWhenThePositionReadIsTheMaximum) {
     EXPECT_EQ(run.view.recommendation, "检测结果：建议装(Win7 32位系统 或 Win8 32位系统)");
 }
 
+TEST(Monitor, StopsAtTheNextStepWhilePacingAndShowsNothingMore) {
+    MonitorRun run(0, -1, 1000);
+    run.platform.on_delay = [&](unsigned) { run.view.stop = run.view.pos >= 30; };
+    run.run();
+    EXPECT_EQ(run.view.positions.back(), 30);
+    EXPECT_FALSE(run.view.result_look);
+    EXPECT_TRUE(run.view.status.empty());
+}
+
+TEST(Monitor, StopsWhileHoldingAtEightyForAReportThatNeverComes) {
+    MonitorRun run(79, -1, 1000000);
+    unsigned polls = 0;
+    run.platform.on_delay = [&](unsigned ms) {
+        if (ms == detection::kHoldPollMilliseconds) run.view.stop = ++polls == 5;
+    };
+    run.run();
+    EXPECT_EQ(polls, 5u);
+    EXPECT_EQ(run.view.positions.back(), 80);
+    EXPECT_FALSE(run.view.result_look);
+}
+
 TEST(Monitor, StageTexts) {
     EXPECT_STREQ(detection::stage_text_at(20), "正在检测处理器...");
     EXPECT_STREQ(detection::stage_text_at(40), "正在检测显示设备...");
