@@ -9,6 +9,7 @@
 #include "app/picture_paint.h"
 #include "app/product.h"
 #include "app/tray_menu.h"
+#include "base/window_subclass.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
 #include "skin/labels.h"
@@ -28,7 +29,7 @@ const int kFormX = 50, kFormY = 50, kFormWidth = 800, kFormHeight = 570;
 const int kStatusHeight = 25;
 const int kBandHeight = 110;
 const COLORREF kWindowColour = RGB(0xF3, 0xF7, 0xFC);
-const char kContentTabOwnerProp[] = "HwContentTabOwner";
+const char kContentTabPreviousProp[] = "HwContentTabProc";
 const COLORREF kLabelColour = 0x5E473E;
 const COLORREF kResultColour = 0x0000FF;
 
@@ -127,9 +128,7 @@ void MainWindow::create_controls() {
     stage_label_ = create_label(content_tab_, kIdStageLabel, 182, 14, 232, 24, true, "正在检测硬件信息...");
     value_label_ = create_label(content_tab_, kIdValueLabel, 240, 98, 508, 280, true, "");
     waiting_board_ = create_board(content_tab_, kIdWaitingBoard, 90, 15, 71, 59, true);
-    ::SetPropA(content_tab_, kContentTabOwnerProp, this);
-    content_tab_previous_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(content_tab_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(content_tab_proc)));
+    win::install_subclass<content_tab_proc>(content_tab_, kContentTabPreviousProp, this);
     status_bar_ = create_child(STATUSCLASSNAMEA, "", WS_VISIBLE, 0, kFormHeight - kStatusHeight, kFormWidth,
                                kStatusHeight, window_, kIdStatusBar);
 }
@@ -245,9 +244,8 @@ void MainWindow::paint_background(HDC dc) {
 }
 
 LRESULT CALLBACK MainWindow::content_tab_proc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = static_cast<MainWindow*>(::GetPropA(tab, kContentTabOwnerProp));
-    if (!self) return ::DefWindowProcA(tab, message, wparam, lparam);
-    const WNDPROC previous = self->content_tab_previous_;
+    auto* self = static_cast<MainWindow*>(win::subclass_state(tab, content_tab_proc));
+    if (!self) return win::call_previous(tab, content_tab_proc, message, wparam, lparam);
     if (message == WM_ERASEBKGND) {
         RECT client;
         ::GetClientRect(tab, &client);
@@ -259,11 +257,8 @@ LRESULT CALLBACK MainWindow::content_tab_proc(HWND tab, UINT message, WPARAM wpa
         ::GetClientRect(tab, &client);
         ::DrawEdge(dc.get(), &client, EDGE_ETCHED, BF_RECT);
         return 0;
-    } else if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(tab, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        ::RemovePropA(tab, kContentTabOwnerProp);
     }
-    return ::CallWindowProcA(previous, tab, message, wparam, lparam);
+    return win::call_previous(tab, content_tab_proc, message, wparam, lparam);
 }
 
 LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

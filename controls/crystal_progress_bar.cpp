@@ -1,6 +1,7 @@
 #include "controls/crystal_progress_bar.h"
 
 #include "base/win_handles.h"
+#include "base/window_subclass.h"
 
 #include <commctrl.h>
 
@@ -164,22 +165,20 @@ void free_content(HWND bar) {
     win::unique_hglobal block(::RemovePropA(bar, kPropTextContent));
 }
 
+// At the final destroy, once the bar's procedure is off the control.
+void forget_bar(HWND bar, void*) {
+    ::RemovePropA(bar, kPropKind);
+    ::RemovePropA(bar, kPropColorStyle);
+    ::RemovePropA(bar, kPropTextStyle);
+}
+
 LRESULT CALLBACK crystal_bar_proc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam) {
-    const auto previous = reinterpret_cast<WNDPROC>(::GetPropA(bar, kPropPreviousProc));
-    if (!previous) return ::DefWindowProcA(bar, message, wparam, lparam);
     switch (message) {
     case WM_DESTROY:
         free_content(bar);
         break;
-    case WM_NCDESTROY:
-        ::SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        ::RemovePropA(bar, kPropPreviousProc);
-        ::RemovePropA(bar, kPropKind);
-        ::RemovePropA(bar, kPropColorStyle);
-        ::RemovePropA(bar, kPropTextStyle);
-        break;
     case WM_SIZE: {
-        const LRESULT result = ::CallWindowProcA(previous, bar, message, wparam, lparam);
+        const LRESULT result = win::call_previous(bar, crystal_bar_proc, message, wparam, lparam);
         set_rounded_region(bar);
         return result;
     }
@@ -199,22 +198,19 @@ LRESULT CALLBACK crystal_bar_proc(HWND bar, UINT message, WPARAM wparam, LPARAM 
         return 0;
     }
     case PBM_SETPOS: {
-        const LRESULT result = ::CallWindowProcA(previous, bar, message, wparam, lparam);
+        const LRESULT result = win::call_previous(bar, crystal_bar_proc, message, wparam, lparam);
         paint_now(bar);
         return result;
     }
     default:
         break;
     }
-    return ::CallWindowProcA(previous, bar, message, wparam, lparam);
+    return win::call_previous(bar, crystal_bar_proc, message, wparam, lparam);
 }
 
 void take_over(HWND bar) {
-    if (!::GetPropA(bar, kPropPreviousProc)) {
-        const LONG_PTR previous =
-            ::SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(crystal_bar_proc));
-        ::SetPropA(bar, kPropPreviousProc, reinterpret_cast<HANDLE>(previous));
-    }
+    // Refused when the control already has its "Lumen_ZoraRariProc": taken over once.
+    win::install_subclass<crystal_bar_proc>(bar, kPropPreviousProc, nullptr, forget_bar);
     ::SetPropA(bar, kPropKind, reinterpret_cast<HANDLE>(1));
     set_rounded_region(bar);
     ::InvalidateRect(bar, nullptr, FALSE);

@@ -1,6 +1,7 @@
 #include "skin/labels.h"
 
 #include "base/win_handles.h"
+#include "base/window_subclass.h"
 #include "skin/backdrop.h"
 
 #include "base/types.h"
@@ -11,13 +12,12 @@ namespace skin {
 
 namespace {
 
-const char kLabelRecordProp[] = "HwLabelRecord";
+const char kPreviousProcProp[] = "Hw_hProc";
 const char kDefaultFace[] = "宋体";
 const int kDefaultSize = 12;
 
 // Per-label state, owned by the label window and freed with it.
 struct LabelRecord {
-    WNDPROC previous_proc = nullptr;
     int font_size = kDefaultSize;
     COLORREF text_colour = 0;
     int align = 0;
@@ -25,7 +25,11 @@ struct LabelRecord {
     win::unique_hfont font;
 };
 
-LabelRecord* record_of(HWND label) { return static_cast<LabelRecord*>(::GetPropA(label, kLabelRecordProp)); }
+LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam);
+
+LabelRecord* record_of(HWND label) { return static_cast<LabelRecord*>(win::subclass_state(label, label_proc)); }
+
+void free_record(HWND, void* record) { delete static_cast<LabelRecord*>(record); }
 
 void apply_font(LabelRecord& record) {
     // Sizes are em heights in pixels: the form's label boxes are laid out for them.
@@ -75,11 +79,10 @@ void paint_label(HWND label, const LabelRecord& record, HDC target) {
 
 LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
     LabelRecord* record = record_of(label);
-    if (!record) return ::DefWindowProcA(label, message, wparam, lparam);
-    const WNDPROC previous = record->previous_proc;
+    if (!record) return win::call_previous(label, label_proc, message, wparam, lparam);
     switch (message) {
     case WM_SETTEXT: {
-        const LRESULT result = ::CallWindowProcA(previous, label, message, wparam, lparam);
+        const LRESULT result = win::call_previous(label, label_proc, message, wparam, lparam);
         ::InvalidateRect(label, nullptr, FALSE);
         return result;
     }
@@ -90,25 +93,18 @@ LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lpar
         if (dc) paint_label(label, *record, dc.get());
         return 0;
     }
-    case WM_NCDESTROY: {
-        ::SetWindowLongPtrA(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        std::unique_ptr<LabelRecord> owned(static_cast<LabelRecord*>(::RemovePropA(label, kLabelRecordProp)));
-        return ::CallWindowProcA(previous, label, message, wparam, lparam);
-    }
     default:
-        return ::CallWindowProcA(previous, label, message, wparam, lparam);
+        return win::call_previous(label, label_proc, message, wparam, lparam);
     }
 }
 
 }  // namespace
 
 int add_label(HWND label) {
-    if (!::IsWindow(label) || record_of(label)) return 0;
     auto record = std::make_unique<LabelRecord>();
-    record->previous_proc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(label, GWLP_WNDPROC));
     apply_font(*record);
-    ::SetPropA(label, kLabelRecordProp, record.release());
-    ::SetWindowLongPtrA(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(label_proc));
+    if (!win::install_subclass<label_proc>(label, kPreviousProcProp, record.get(), free_record)) return 0;
+    record.release();  // the label owns it now
     return 1;
 }
 

@@ -1,0 +1,140 @@
+#include "base/window_subclass.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace win {
+
+namespace {
+
+// The subclassings of one window, kept on the window itself.
+const char kLinksProperty[] = "HwSubclassLinks";
+
+struct Link {
+    WNDPROC handler;                // names the subclassing
+    WNDPROC installed;              // subclass_proc<handler>
+    std::string previous_property;  // holds the procedure it replaced
+    void* state;
+    SubclassRelease release;
+    bool ended;                     // ended below another procedure: passes messages on only
+};
+using Links = std::vector<Link>;
+
+Links* links_of(HWND window) { return static_cast<Links*>(::GetPropA(window, kLinksProperty)); }
+
+Link* find_link(HWND window, WNDPROC handler) {
+    Links* links = links_of(window);
+    if (!links) return nullptr;
+    for (Link& link : *links)
+        if (link.handler == handler) return &link;
+    return nullptr;
+}
+
+WNDPROC previous_of(HWND window, const Link& link) {
+    return reinterpret_cast<WNDPROC>(::GetPropA(window, link.previous_property.c_str()));
+}
+
+bool on_top(HWND window, WNDPROC installed) {
+    return ::GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(installed);
+}
+
+// Takes the subclassing off the window. Its place in the chain is given back
+// only while it is on top: a procedure above it holds it as its predecessor
+// and keeps calling it, so writing the window's procedure then would cut
+// that one out.
+void unhook(HWND window, const Link& link) {
+    const WNDPROC previous = previous_of(window, link);
+    if (previous && on_top(window, link.installed))
+        ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    ::RemovePropA(window, link.previous_property.c_str());
+    Links* links = links_of(window);
+    if (!links) return;
+    for (auto it = links->begin(); it != links->end(); ++it) {
+        if (it->handler == link.handler) {
+            links->erase(it);
+            break;
+        }
+    }
+    if (links->empty()) std::unique_ptr<Links> owned(static_cast<Links*>(::RemovePropA(window, kLinksProperty)));
+}
+
+// Ends the subclassing and passes the message on: the final destroy, or
+// the first message after an early end once the procedure is on top again.
+LRESULT end_and_pass_on(HWND window, const Link& found, UINT message, WPARAM wparam, LPARAM lparam) {
+    const Link link = found;  // the release may change the window's links
+    const WNDPROC previous = previous_of(window, link);
+    unhook(window, link);
+    if (!link.ended && link.release) link.release(window, link.state);
+    return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
+                    : ::DefWindowProcA(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+namespace detail {
+
+bool install_subclass(HWND window, WNDPROC installed, WNDPROC handler, const char* previous_property, void* state,
+                      SubclassRelease release) {
+    if (!::IsWindow(window) || !previous_property || !handler) return false;
+    if (find_link(window, handler) || ::GetPropA(window, previous_property) || on_top(window, installed))
+        return false;
+    const LONG_PTR previous = ::GetWindowLongPtrA(window, GWLP_WNDPROC);
+    if (!previous || !::SetPropA(window, previous_property, reinterpret_cast<HANDLE>(previous))) return false;
+
+    Links* links = links_of(window);
+    if (!links) {
+        auto owned = std::make_unique<Links>();
+        if (!::SetPropA(window, kLinksProperty, owned.get())) {
+            ::RemovePropA(window, previous_property);
+            return false;
+        }
+        links = owned.release();
+    }
+    links->push_back({handler, installed, previous_property, state, release, false});
+
+    if (::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(installed)) != previous) {
+        const Link added = links->back();
+        unhook(window, added);  // not on the window: only the bookkeeping goes
+        return false;
+    }
+    return true;
+}
+
+LRESULT dispatch_subclass(HWND window, WNDPROC installed, WNDPROC handler, UINT message, WPARAM wparam,
+                          LPARAM lparam) {
+    const Link* link = find_link(window, handler);
+    if (!link) return ::DefWindowProcA(window, message, wparam, lparam);
+    if (message == WM_NCDESTROY || (link->ended && on_top(window, installed)))
+        return end_and_pass_on(window, *link, message, wparam, lparam);
+    if (link->ended) return call_previous(window, handler, message, wparam, lparam);
+    return handler(window, message, wparam, lparam);
+}
+
+}  // namespace detail
+
+LRESULT call_previous(HWND window, WNDPROC handler, UINT message, WPARAM wparam, LPARAM lparam) {
+    const Link* link = find_link(window, handler);
+    const WNDPROC previous = link ? previous_of(window, *link) : nullptr;
+    return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
+                    : ::DefWindowProcA(window, message, wparam, lparam);
+}
+
+void* subclass_state(HWND window, WNDPROC handler) {
+    const Link* link = find_link(window, handler);
+    return link && !link->ended ? link->state : nullptr;
+}
+
+bool remove_subclass(HWND window, WNDPROC handler) {
+    Link* link = find_link(window, handler);
+    if (!link || link->ended) return false;
+    const Link removed = *link;  // the release may change the window's links
+    if (on_top(window, link->installed))
+        unhook(window, removed);
+    else
+        link->ended = true;
+    if (removed.release) removed.release(window, removed.state);
+    return true;
+}
+
+}  // namespace win
