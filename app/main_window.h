@@ -108,7 +108,6 @@ private:
     HWND waiting_board_ = nullptr;    // 画板1
     HWND status_bar_ = nullptr;
     TrayIcon tray_icon_;
-    WNDPROC content_tab_previous_ = nullptr;
     gfx::Image theme_picture_;    // the band behind the banner
     gfx::Image content_picture_;  // the content area's background
     UINT taskbar_created_ = 0;
