@@ -40,17 +40,6 @@ win::unique_hicon icon_from_ico_bytes(const ResourceBlob& ico) {
                                                         0x00030000, width, height, LR_DEFAULTCOLOR));
 }
 
-Text cut_tooltip(const Text& tooltip, std::size_t max_bytes) {
-    std::size_t end = 0;
-    while (end < tooltip.size()) {
-        const unsigned char c = static_cast<unsigned char>(tooltip[end]);
-        const std::size_t length = (c >= 0x81 && c <= 0xFE) ? 2 : 1;
-        if (end + length > max_bytes || end + length > tooltip.size()) break;
-        end += length;
-    }
-    return tooltip.substr(0, end);
-}
-
 bool TrayIcon::add(HWND owner, UINT callback_message, const ResourceBlob& ico, const Text& tooltip) {
     remove();
     owner_ = owner;

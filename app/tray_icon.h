@@ -1,6 +1,7 @@
 // The program's icon in the notification area.
 #pragma once
 
+#include "base/gbk.h"
 #include "base/types.h"
 #include "base/win_handles.h"
 
@@ -16,7 +17,7 @@ TrayEventKind tray_event_kind(LPARAM notification);
 win::unique_hicon icon_from_ico_bytes(const ResourceBlob& ico);
 
 // Cuts a tooltip to at most max_bytes without splitting a double-byte character.
-Text cut_tooltip(const Text& tooltip, std::size_t max_bytes);
+inline Text cut_tooltip(const Text& tooltip, std::size_t max_bytes) { return gbk::cut(tooltip, max_bytes); }
 
 class TrayIcon {
 public:

@@ -6,12 +6,18 @@
 
 namespace win {
 
-// The function `name` of an already loaded system module, or nullptr.
+// The function `name` exported by `module`, or nullptr (also when module is null).
+template <typename Function>
+Function module_function(HMODULE module, const char* name) {
+    if (!module) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+// The function `name` of an already loaded system module (kernel32, ntdll ...),
+// or nullptr when it is not loaded or this Windows does not have the function.
 template <typename Function>
 Function loaded_module_function(const char* module, const char* name) {
-    HMODULE handle = ::GetModuleHandleA(module);
-    if (!handle) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(handle, name)));
+    return module_function<Function>(::GetModuleHandleA(module), name);
 }
 
 }  // namespace win

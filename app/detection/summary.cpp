@@ -1,5 +1,7 @@
 #include "app/detection/summary.h"
 
+#include "base/gbk.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -17,8 +19,6 @@ const char kCrLf[] = "\r\n";
 const int kModuleSlots = 6;
 const int kDiskSlots = 5;
 const int kGraphicsSlots = 2;
-
-bool is_lead_byte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -67,7 +67,7 @@ bool contains_ascii_nocase(const Text& haystack, const Text& needle) {
         std::size_t k = 0;
         while (k < needle.size() && fold(haystack[start + k]) == fold(needle[k])) ++k;
         if (k == needle.size()) return true;
-        start += is_lead_byte(static_cast<unsigned char>(haystack[start])) ? 2 : 1;
+        start += gbk::char_length(haystack, start);
     }
     return false;
 }

@@ -75,7 +75,7 @@ std::optional<MonitorFacts> read_primary_monitor(const SetupApi& setup) {
         SetupApi::DeviceList monitors = setup.present_devices(&kMonitorClass, nullptr);
         SP_DEVINFO_DATA info;
         for (DWORD index = 0; index < 64 && monitors.next(info, index); ++index) {
-            unique_hkey key(monitors.open_device_key(info));
+            win::unique_hkey key(monitors.open_device_key(info));
             if (!key) continue;
             BYTE bytes[kMaxEdidBytes];
             DWORD size = sizeof bytes;

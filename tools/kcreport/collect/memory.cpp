@@ -2,20 +2,20 @@
 // memory modules.
 #include <windows.h>
 
+#include "base/dynamic_api.h"
 #include "tools/kcreport/collect/machine_facts.h"
-#include "tools/kcreport/collect/system_dlls.h"
 
 namespace kcreport {
 
 OsMemory read_os_memory() {
     OsMemory memory;
     using InstalledMemoryFn = BOOL(WINAPI*)(PULONGLONG);
-    auto installed = sys::module_function<InstalledMemoryFn>("kernel32.dll", "GetPhysicallyInstalledSystemMemory");
+    auto installed = win::loaded_module_function<InstalledMemoryFn>("kernel32.dll", "GetPhysicallyInstalledSystemMemory");
     ULONGLONG kilobytes = 0;
     if (installed && installed(&kilobytes) && kilobytes > 0) memory.installed_kb = kilobytes;
 
     using MemoryStatusExFn = BOOL(WINAPI*)(LPMEMORYSTATUSEX);
-    auto status_ex = sys::module_function<MemoryStatusExFn>("kernel32.dll", "GlobalMemoryStatusEx");
+    auto status_ex = win::loaded_module_function<MemoryStatusExFn>("kernel32.dll", "GlobalMemoryStatusEx");
     MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;
     if (status_ex && status_ex(&status)) {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/dynamic_api.h"
 #include "tools/kcreport/collect/machine_facts.h"
 #include "tools/kcreport/collect/registry.h"
-#include "tools/kcreport/collect/system_dlls.h"
 #include "tools/kcreport/collect/wide_text.h"
 
 namespace kcreport {
@@ -19,7 +19,7 @@ OsFacts read_os_facts() {
     // RtlGetVersion tells the truth where GetVersionEx answers what the
     // program's manifest asks for.
     using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOEXW*);
-    auto rtl_get_version = sys::module_function<RtlGetVersionFn>("ntdll.dll", "RtlGetVersion");
+    auto rtl_get_version = win::loaded_module_function<RtlGetVersionFn>("ntdll.dll", "RtlGetVersion");
     bool known = rtl_get_version && rtl_get_version(&version) == 0;
     if (!known) {
         version = OSVERSIONINFOEXW{};
@@ -43,7 +43,7 @@ OsFacts read_os_facts() {
         os.is_64bit = true;
     } else {
         using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-        auto is_wow64 = sys::module_function<IsWow64ProcessFn>("kernel32.dll", "IsWow64Process");
+        auto is_wow64 = win::loaded_module_function<IsWow64ProcessFn>("kernel32.dll", "IsWow64Process");
         BOOL wow64 = FALSE;
         os.is_64bit = is_wow64 && is_wow64(::GetCurrentProcess(), &wow64) && wow64;
     }
@@ -55,7 +55,7 @@ namespace {
 void processor_counts(CpuFacts& cpu) {
     using GetLogicalProcessorInformationFn = BOOL(WINAPI*)(PSYSTEM_LOGICAL_PROCESSOR_INFORMATION, PDWORD);
     auto get_info =
-        sys::module_function<GetLogicalProcessorInformationFn>("kernel32.dll", "GetLogicalProcessorInformation");
+        win::loaded_module_function<GetLogicalProcessorInformationFn>("kernel32.dll", "GetLogicalProcessorInformation");
     DWORD size = 0;
     if (get_info && !get_info(nullptr, &size) && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER && size > 0) {
         std::vector<SYSTEM_LOGICAL_PROCESSOR_INFORMATION> entries(size / sizeof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION) +

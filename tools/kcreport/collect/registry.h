@@ -7,18 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "base/win_handles.h"
+#include "base/registry_key.h"
 
 namespace kcreport {
-
-namespace detail {
-struct RegistryKeyHandle {
-    using Handle = HKEY;
-    static Handle invalid() { return nullptr; }
-    static void close(Handle key) { ::RegCloseKey(key); }
-};
-}  // namespace detail
-using unique_hkey = win::unique_any<detail::RegistryKeyHandle>;
 
 class RegistryKey {
 public:
@@ -32,7 +23,7 @@ public:
     std::optional<std::uint64_t> number(const wchar_t* name) const;
 
 private:
-    unique_hkey key_;
+    win::unique_hkey key_;
 };
 
 }  // namespace kcreport

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/dynamic_api.h"
 #include "tools/kcreport/collect/system_dlls.h"
 
 namespace kcreport {
@@ -9,12 +10,12 @@ namespace kcreport {
 SetupApi SetupApi::load() {
     SetupApi api;
     api.module_ = sys::load_system_library("setupapi.dll");
-    api.enum_device_info_ = sys::library_function<EnumDeviceInfoFn>(api.module_, "SetupDiEnumDeviceInfo");
-    api.get_property_ = sys::library_function<GetPropertyFn>(api.module_, "SetupDiGetDeviceRegistryPropertyW");
-    api.open_dev_reg_key_ = sys::library_function<OpenDevRegKeyFn>(api.module_, "SetupDiOpenDevRegKey");
-    api.destroy_list_ = sys::library_function<DestroyListFn>(api.module_, "SetupDiDestroyDeviceInfoList");
+    api.enum_device_info_ = win::module_function<EnumDeviceInfoFn>(api.module_.get(), "SetupDiEnumDeviceInfo");
+    api.get_property_ = win::module_function<GetPropertyFn>(api.module_.get(), "SetupDiGetDeviceRegistryPropertyW");
+    api.open_dev_reg_key_ = win::module_function<OpenDevRegKeyFn>(api.module_.get(), "SetupDiOpenDevRegKey");
+    api.destroy_list_ = win::module_function<DestroyListFn>(api.module_.get(), "SetupDiDestroyDeviceInfoList");
     if (api.enum_device_info_ && api.get_property_ && api.open_dev_reg_key_ && api.destroy_list_) {
-        api.get_class_devs_ = sys::library_function<GetClassDevsFn>(api.module_, "SetupDiGetClassDevsW");
+        api.get_class_devs_ = win::module_function<GetClassDevsFn>(api.module_.get(), "SetupDiGetClassDevsW");
     }
     return api;
 }

@@ -3,6 +3,8 @@
 #include <objbase.h>
 #include <wbemcli.h>
 
+#include "base/com_ref.h"
+#include "base/dynamic_api.h"
 #include "tools/kcreport/collect/machine_facts.h"
 #include "tools/kcreport/collect/system_dlls.h"
 
@@ -18,23 +20,6 @@ const CLSID kWbemLocatorClass = {0x4590f811, 0x1d3a, 0x11d0, {0x89, 0x1f, 0x00, 
 const IID kWbemLocatorInterface = {0xdc12a687, 0x737f, 0x11cf, {0x88, 0x4d, 0x00, 0xaa, 0x00, 0x4b, 0x2e, 0x24}};
 constexpr long kNextTimeoutMs = 10000;
 
-// Owns one COM interface pointer.
-template <typename Interface>
-class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() { if (pointer_) pointer_->Release(); }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    Interface** out() { return &pointer_; }
-    Interface* operator->() const { return pointer_; }
-    Interface* get() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-
-private:
-    Interface* pointer_ = nullptr;
-};
-
 struct OleAutomation {
     win::unique_hmodule module;
     BSTR(WINAPI* alloc_string)(const OLECHAR*) = nullptr;
@@ -47,13 +32,13 @@ struct OleAutomation {
 
     bool load() {
         module = sys::load_system_library("oleaut32.dll");
-        alloc_string = sys::library_function<decltype(alloc_string)>(module, "SysAllocString");
-        free_string = sys::library_function<decltype(free_string)>(module, "SysFreeString");
-        clear_variant = sys::library_function<decltype(clear_variant)>(module, "VariantClear");
-        lower_bound = sys::library_function<decltype(lower_bound)>(module, "SafeArrayGetLBound");
-        upper_bound = sys::library_function<decltype(upper_bound)>(module, "SafeArrayGetUBound");
-        access_data = sys::library_function<decltype(access_data)>(module, "SafeArrayAccessData");
-        unaccess_data = sys::library_function<decltype(unaccess_data)>(module, "SafeArrayUnaccessData");
+        alloc_string = win::module_function<decltype(alloc_string)>(module.get(), "SysAllocString");
+        free_string = win::module_function<decltype(free_string)>(module.get(), "SysFreeString");
+        clear_variant = win::module_function<decltype(clear_variant)>(module.get(), "VariantClear");
+        lower_bound = win::module_function<decltype(lower_bound)>(module.get(), "SafeArrayGetLBound");
+        upper_bound = win::module_function<decltype(upper_bound)>(module.get(), "SafeArrayGetUBound");
+        access_data = win::module_function<decltype(access_data)>(module.get(), "SafeArrayAccessData");
+        unaccess_data = win::module_function<decltype(unaccess_data)>(module.get(), "SafeArrayUnaccessData");
         return alloc_string && free_string && clear_variant && lower_bound && upper_bound && access_data &&
                unaccess_data;
     }
@@ -99,7 +84,7 @@ std::optional<std::uint8_t> small_number(VARIANT* value) {
 
 std::optional<SmbiosBytes> read_smbios_from_firmware_table() {
     using GetFirmwareTableFn = UINT(WINAPI*)(DWORD, DWORD, PVOID, DWORD);
-    auto get_table = sys::module_function<GetFirmwareTableFn>("kernel32.dll", "GetSystemFirmwareTable");
+    auto get_table = win::loaded_module_function<GetFirmwareTableFn>("kernel32.dll", "GetSystemFirmwareTable");
     if (!get_table) return std::nullopt;
     UINT size = get_table(kRawSmbiosProvider, 0, nullptr, 0);
     if (size <= kRawHeaderSize || size > kMaxTableBytes) return std::nullopt;
@@ -122,13 +107,13 @@ std::optional<SmbiosBytes> read_smbios_from_wmi(WmiSmbiosStep* reached) {
     WmiSmbiosStep& step = reached ? *reached : ignored;
     step = WmiSmbiosStep::NotStarted;
     win::unique_hmodule ole32 = sys::load_system_library("ole32.dll");
-    auto initialize = sys::library_function<HRESULT(WINAPI*)(LPVOID, DWORD)>(ole32, "CoInitializeEx");
-    auto uninitialize = sys::library_function<void(WINAPI*)()>(ole32, "CoUninitialize");
-    auto create_instance =
-        sys::library_function<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(ole32, "CoCreateInstance");
-    auto set_blanket = sys::library_function<HRESULT(WINAPI*)(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD,
-                                                              RPC_AUTH_IDENTITY_HANDLE, DWORD)>(ole32,
-                                                                                                "CoSetProxyBlanket");
+    auto initialize = win::module_function<HRESULT(WINAPI*)(LPVOID, DWORD)>(ole32.get(), "CoInitializeEx");
+    auto uninitialize = win::module_function<void(WINAPI*)()>(ole32.get(), "CoUninitialize");
+    auto create_instance = win::module_function<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(
+        ole32.get(), "CoCreateInstance");
+    auto set_blanket = win::module_function<HRESULT(WINAPI*)(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD,
+                                                              RPC_AUTH_IDENTITY_HANDLE, DWORD)>(
+        ole32.get(), "CoSetProxyBlanket");
     OleAutomation ole;
     if (!initialize || !uninitialize || !create_instance || !set_blanket || !ole.load()) return std::nullopt;
 
@@ -136,10 +121,10 @@ std::optional<SmbiosBytes> read_smbios_from_wmi(WmiSmbiosStep* reached) {
     step = WmiSmbiosStep::ComReady;
     std::optional<SmbiosBytes> result;
     {
-        ComRef<IWbemLocator> locator;
-        ComRef<IWbemServices> services;
-        ComRef<IEnumWbemClassObject> rows;
-        ComRef<IWbemClassObject> row;
+        win::ComRef<IWbemLocator> locator;
+        win::ComRef<IWbemServices> services;
+        win::ComRef<IEnumWbemClassObject> rows;
+        win::ComRef<IWbemClassObject> row;
         OwnedBstr ns(ole, L"root\\WMI");
         OwnedBstr language(ole, L"WQL");
         OwnedBstr query(ole, L"SELECT * FROM MSSMBios_RawSMBiosTables");
@@ -190,7 +175,7 @@ std::optional<SmbiosBytes> read_smbios() {
     if (auto table = read_smbios_from_firmware_table()) return table;
     using GetFirmwareTableFn = UINT(WINAPI*)(DWORD, DWORD, PVOID, DWORD);
     // WMI takes seconds; only systems without the firmware-table call use it.
-    if (sys::module_function<GetFirmwareTableFn>("kernel32.dll", "GetSystemFirmwareTable")) return std::nullopt;
+    if (win::loaded_module_function<GetFirmwareTableFn>("kernel32.dll", "GetSystemFirmwareTable")) return std::nullopt;
     return read_smbios_from_wmi();
 }
 

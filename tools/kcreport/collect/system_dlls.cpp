@@ -1,5 +1,7 @@
 #include "tools/kcreport/collect/system_dlls.h"
 
+#include "base/dynamic_api.h"
+
 #include <string>
 
 namespace kcreport::sys {
@@ -10,11 +12,11 @@ constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
 void restrict_dll_search() {
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
     using SetDllDirectoryFn = BOOL(WINAPI*)(LPCSTR);
-    if (auto set_default = module_function<SetDefaultDllDirectoriesFn>("kernel32.dll", "SetDefaultDllDirectories")) {
+    if (auto set_default = win::loaded_module_function<SetDefaultDllDirectoriesFn>("kernel32.dll", "SetDefaultDllDirectories")) {
         set_default(kSearchSystem32);
     }
     // XP SP1 and later: an empty string removes the current folder from the search.
-    if (auto set_directory = module_function<SetDllDirectoryFn>("kernel32.dll", "SetDllDirectoryA")) {
+    if (auto set_directory = win::loaded_module_function<SetDllDirectoryFn>("kernel32.dll", "SetDllDirectoryA")) {
         set_directory("");
     }
 }

@@ -1,5 +1,6 @@
 // Loading code the tool does not import: the work folder is writable by
-// other users, so nothing may ever be loaded from it.
+// other users, so nothing may ever be loaded from it. Functions of a loaded
+// DLL are looked up with base/dynamic_api.h.
 #pragma once
 
 #include <windows.h>
@@ -14,19 +15,5 @@ void restrict_dll_search();
 
 // Loads a DLL from the system folder by its full path.
 win::unique_hmodule load_system_library(const char* file_name);
-
-// An export of an already loaded system module (kernel32, ntdll ...), or
-// null when this Windows does not have it.
-template <typename Function>
-Function module_function(const char* module, const char* name) {
-    HMODULE handle = ::GetModuleHandleA(module);
-    return handle ? reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(handle, name))) : nullptr;
-}
-
-template <typename Function>
-Function library_function(const win::unique_hmodule& library, const char* name) {
-    return library ? reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(library.get(), name)))
-                   : nullptr;
-}
 
 }  // namespace kcreport::sys

@@ -19,6 +19,7 @@ mkdir -p "$out"
 parsers=(smbios edid gbk_text pci_id storage_descriptor)
 sources=()
 for parser in "${parsers[@]}"; do sources+=("$root/tools/kcreport/parsers/$parser.cpp"); done
+sources+=("$root/base/gbk.cpp")  # the code page 936 rules the text parsers use
 flags=(-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I "$root")
 
 # Seeds: a small SMBIOS table, a valid EDID block and a SATA disk's

@@ -1,30 +1,6 @@
 #include "tools/kcreport/parsers/gbk_text.h"
 
 namespace kcreport::gbk {
-namespace {
-
-bool is_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-bool is_trail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
-
-}  // namespace
-
-std::size_t char_length(const std::string& text, std::size_t pos) {
-    if (pos + 1 < text.size() && is_lead(static_cast<unsigned char>(text[pos])) &&
-        is_trail(static_cast<unsigned char>(text[pos + 1]))) {
-        return 2;
-    }
-    return 1;
-}
-
-std::string cut(const std::string& text, std::size_t max_bytes) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t length = char_length(text, pos);
-        if (pos + length > max_bytes) break;
-        pos += length;
-    }
-    return text.substr(0, pos);
-}
 
 std::string clean_value(const std::string& text, std::size_t max_bytes) {
     std::string line;

@@ -1,18 +1,17 @@
-// Byte-level handling of code page 936 text: cutting without splitting a
-// double-byte character, and tidying a value for a one-line report entry.
+// Tidying code page 936 text for a one-line report entry. The character
+// rules themselves are base/gbk.h's; they are named here too so report code
+// reads gbk::cut like gbk::clean_value.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "base/gbk.h"
+
 namespace kcreport::gbk {
 
-// Length in bytes of the character starting at text[pos] (1 or 2). A lead
-// byte without a valid trail byte counts as one byte.
-std::size_t char_length(const std::string& text, std::size_t pos);
-
-// The longest prefix of at most max_bytes that ends on a character boundary.
-std::string cut(const std::string& text, std::size_t max_bytes);
+using ::gbk::char_length;
+using ::gbk::cut;
 
 // One line of report text: control characters become blanks, runs of blanks
 // become one, leading and trailing blanks go, and the result is cut to
