@@ -3,7 +3,7 @@
 #include "app/detection/win32_platform.h"
 #include "app/main_window.h"
 #include "base/win_handles.h"
-#include "gfx/core.h"
+#include "skin/engine.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
 
@@ -23,8 +23,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     app::ProgramObjects objects;
 
-    // Engine start: the drawing toolkit and the window classes of the controls.
-    gfx::gdiplus_start();
+    // Engine start: the drawing toolkit, the engine's window classes and the
+    // window classes of the controls.
+    if (!skin::engine_start(instance)) return 1;
     objects.check_images.load_strip(resources::blob(IDR_CHECKBOX_STRIP_PNG).copy());
     INITCOMMONCONTROLSEX common_controls = {sizeof common_controls, ICC_PROGRESS_CLASS | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&common_controls);
@@ -55,6 +56,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     objects.release();
     controls::set_crystal_bar_shared({});
     shared_font.reset();
-    gfx::gdiplus_stop();
+    skin::engine_stop();
     return exit_code;
 }

@@ -12,13 +12,19 @@
 #include "base/window_subclass.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
+#include "skin/engine.h"
 #include "skin/labels.h"
 #include "skin/message_box.h"
+#include "skin/paint.h"
 #include "skin/popup_menu.h"
+#include "skin/skin_window.h"
+#include "skin/skinned_window.h"
 
 #include <commctrl.h>
 
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -27,11 +33,13 @@ namespace {
 
 const int kFormX = 50, kFormY = 50, kFormWidth = 800, kFormHeight = 570;
 const int kStatusHeight = 25;
-const int kBandHeight = 110;
-const COLORREF kWindowColour = RGB(0xF3, 0xF7, 0xFC);
+const int kCaptionHeight = 110;
 const char kContentTabPreviousProp[] = "HwContentTabProc";
 const COLORREF kLabelColour = 0x5E473E;
 const COLORREF kResultColour = 0x0000FF;
+const int kThemeAccent = 0x51AE51;
+const int kThemeImageMode = 3;  // stretched
+const int kCloseEffect = 2;
 
 struct MonitorStart {
     detection::Win32Platform platform;
@@ -69,18 +77,12 @@ HWND create_board(HWND parent, int id, int x, int y, int width, int height, bool
     return create_child(kDrawingBoardClass, "", visible ? WS_VISIBLE : 0, x, y, width, height, parent, id);
 }
 
-void style_label(HWND label, int size, COLORREF colour, const int* align = nullptr, const bool* wrap = nullptr) {
-    skin::LabelStyle style;
-    style.font_size = &size;
-    style.text_colour = &colour;
-    style.align = align;
-    style.wrap = wrap;
-    skin::style_label(label, style);
-}
-
-// The status bar of the plain window shows its pane's text.
-void show_status_text(HWND status_bar, const Text& text) {
-    ::SendMessageA(status_bar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+void style_label(HWND label, int size, COLORREF colour, std::optional<int> align = std::nullopt) {
+    skin::LabelOptions options;
+    options.font_size = size;
+    options.text_colour = colour;
+    options.align = align;
+    skin::style_label(label, options);
 }
 
 }  // namespace
@@ -96,19 +98,11 @@ bool MainWindow::load(HINSTANCE instance) {
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kMainWindowClass;
     if (!::RegisterClassExA(&window_class)) return false;
-    const ResourceBlob theme = resources::blob(IDR_THEME_JPG);
-    const ResourceBlob content = resources::blob(IDR_CONTENT_JPG);
-    theme_picture_.load_bytes(theme.data, theme.size);
-    content_picture_.load_bytes(content.data, content.size);
-
-    // The form's 800 x 570 are its client area, so the controls keep their
-    // places whatever frame the system draws.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    RECT frame = {0, 0, kFormWidth, kFormHeight};
-    ::AdjustWindowRectEx(&frame, style, FALSE, 0);
-    window_ = ::CreateWindowExA(0, kMainWindowClass, kMainWindowTitle, style, kFormX, kFormY,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
-                                this);
+    // No system frame: the skin draws caption, buttons and border, so the
+    // form's 800 x 570 are the whole window.
+    const DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    window_ = ::CreateWindowExA(0, kMainWindowClass, kMainWindowTitle, style, kFormX, kFormY, kFormWidth,
+                                kFormHeight, nullptr, nullptr, instance, this);
     if (!window_) return false;
     create_controls();
     on_created();
@@ -129,17 +123,28 @@ void MainWindow::create_controls() {
     value_label_ = create_label(content_tab_, kIdValueLabel, 240, 98, 508, 280, true, "");
     waiting_board_ = create_board(content_tab_, kIdWaitingBoard, 90, 15, 71, 59, true);
     win::install_subclass<content_tab_proc>(content_tab_, kContentTabPreviousProp, this);
-    status_bar_ = create_child(STATUSCLASSNAMEA, "", WS_VISIBLE, 0, kFormHeight - kStatusHeight, kFormWidth,
-                               kStatusHeight, window_, kIdStatusBar);
 }
 
 void MainWindow::on_created() {
-    // Theme, control options and the skinning pass: the status pane.
-    StatusItem& status = objects_.status_items[0];
+    // Theme, control options and the skinning pass with the status pane.
+    skin::set_theme(Text(), resources::blob(IDR_THEME_JPG).copy(), std::nullopt, kThemeAccent, kThemeImageMode);
+    skin::set_control_options(true, 0, 0);
+    skin::StatusItem& status = objects_.status_items[0];
     status.width = -1;
     status.text = "正在检测电脑配置，请稍等几分钟...";
+    status.icon.clear();
     status.colour = 0xFFFFFF;
-    show_status_text(status_bar_, status.text);
+    skin::SkinWindowOptions skin;
+    skin.caption_height = kCaptionHeight;
+    skin.caption_bar = true;
+    skin.resizable = false;
+    skin.help_button = false;
+    skin.menu_button = false;
+    skin.caption_text = true;
+    skin.caption_band = false;
+    skin.status_height = kStatusHeight;
+    skin.status_panes.assign(std::begin(objects_.status_items), std::end(objects_.status_items));
+    skin::skin_window(window_, skin);
 
     // Work folder, tool files and the tool's start.
     detection::Win32Platform platform;
@@ -152,6 +157,13 @@ void MainWindow::on_created() {
     // Banner, close behaviour, content background.
     set_board_picture(banner_board_, resources::blob(IDR_BANNER_PNG));
     set_board_drags_window(banner_board_);
+    skin::set_window_option(window_, kCloseEffect);
+    // Closing hides the window to the tray; only the tray menu ends the program.
+    skin::set_close_callback(window_, [this] {
+        ::ShowWindow(window_, SW_HIDE);
+        return 0;
+    });
+    build_content_picture();
 
     // Tray menu and icon.
     build_tray_menu(window_);
@@ -162,11 +174,8 @@ void MainWindow::on_created() {
     for (HWND label : {value_label_, caption_label_, stage_label_, result_label_}) skin::add_label(label);
     style_label(stage_label_, 14, kLabelColour);
     style_label(value_label_, 14, kLabelColour);
-    const int far_alignment = 2;
-    style_label(caption_label_, 14, kLabelColour, &far_alignment);
-    // The recommendation may take two lines; the label is high enough.
-    const bool wraps = true;
-    style_label(result_label_, 22, kResultColour, nullptr, &wraps);
+    style_label(caption_label_, 14, kLabelColour, 2);
+    style_label(result_label_, 22, kResultColour);
 
     // Progress bar.
     controls::CrystalProgressBar& bar = objects_.progress_bar;
@@ -195,7 +204,7 @@ bool MainWindow::wait_for_monitor(unsigned milliseconds) {
 }
 
 void ProgramObjects::release() {
-    for (StatusItem& item : status_items) item = StatusItem();
+    for (skin::StatusItem& item : status_items) item = skin::StatusItem();
     progress_bar = controls::CrystalProgressBar();
     check_images = controls::ImageStrip();
 }
@@ -218,12 +227,7 @@ void MainWindow::show_recommendation(const Text& text) {
     ::ShowWindow(result_label_, SW_SHOW);
 }
 
-int MainWindow::set_status_pane(int pane, const Text& text) {
-    if (pane != 1) return 0;
-    objects_.status_items[0].text = text;
-    show_status_text(status_bar_, text);
-    return 1;
-}
+int MainWindow::set_status_pane(int pane, const Text& text) { return skin::set_status_pane(window_, pane, text); }
 
 void MainWindow::on_will_be_destroyed() {
     // The program ends in order: the monitor is told to stop, and the start
@@ -235,27 +239,32 @@ void MainWindow::on_will_be_destroyed() {
     ::PostQuitMessage(0);
 }
 
-void MainWindow::paint_background(HDC dc) {
-    const RECT band = {0, 0, kFormWidth, kBandHeight};
-    const RECT rest = {0, kBandHeight, kFormWidth, kFormHeight};
-    win::unique_hbrush fill(::CreateSolidBrush(kWindowColour));
-    ::FillRect(dc, &rest, fill.get());
-    if (!draw_picture_stretched(dc, band, theme_picture_)) ::FillRect(dc, &band, fill.get());
+void MainWindow::build_content_picture() {
+    RECT client;
+    ::GetClientRect(content_tab_, &client);
+    content_picture_ = skin::new_memory_dc(client.right, client.bottom);
+    if (!content_picture_) return;
+    gfx::Image picture;
+    const ResourceBlob content = resources::blob(IDR_CONTENT_JPG);
+    if (picture.load_bytes(content.data, content.size)) draw_picture_stretched(content_picture_.get(), client, picture);
+    ::DrawEdge(content_picture_.get(), &client, EDGE_ETCHED, BF_RECT);
+    // Children of the content area draw over this picture.
+    ::SetPropA(content_tab_, skin::kPropCanvasPicture, content_picture_.get());
+    ::SetPropA(content_tab_, skin::kPropCanvasHost, reinterpret_cast<HANDLE>(1));
 }
 
 LRESULT CALLBACK MainWindow::content_tab_proc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* self = static_cast<MainWindow*>(win::subclass_state(tab, content_tab_proc));
     if (!self) return win::call_previous(tab, content_tab_proc, message, wparam, lparam);
-    if (message == WM_ERASEBKGND) {
-        RECT client;
-        ::GetClientRect(tab, &client);
-        if (draw_picture_stretched(reinterpret_cast<HDC>(wparam), client, self->content_picture_)) return 1;
-    } else if (message == WM_PAINT) {
-        // The picture is the whole body: only the frame is left to draw.
+    // The picture, frame included, is the whole body.
+    const win::BitmapDC& picture = self->content_picture_;
+    if (message == WM_ERASEBKGND && picture) {
+        ::BitBlt(reinterpret_cast<HDC>(wparam), 0, 0, picture.width(), picture.height(), picture.get(), 0, 0, SRCCOPY);
+        return 1;
+    }
+    if (message == WM_PAINT && picture) {
         win::PaintDC dc(tab);
-        RECT client;
-        ::GetClientRect(tab, &client);
-        ::DrawEdge(dc.get(), &client, EDGE_ETCHED, BF_RECT);
+        ::BitBlt(dc.get(), 0, 0, picture.width(), picture.height(), picture.get(), 0, 0, SRCCOPY);
         return 0;
     }
     return win::call_previous(tab, content_tab_proc, message, wparam, lparam);
@@ -273,13 +282,6 @@ LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wpara
 
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_CLOSE:
-        // Closing hides the window to the tray; only the tray menu ends the program.
-        ::ShowWindow(window_, SW_HIDE);
-        return 0;
-    case WM_ERASEBKGND:
-        paint_background(reinterpret_cast<HDC>(wparam));
-        return 1;
     case kMsgDestroyRequest:
         ::DestroyWindow(window_);
         return 0;

@@ -9,6 +9,7 @@
 #include "controls/crystal_progress_bar.h"
 #include "controls/image_strip.h"
 #include "gfx/image.h"
+#include "skin/window_record.h"
 
 #include <windows.h>
 
@@ -35,23 +36,15 @@ enum ControlId : int {
     kIdStageLabel,         // 检测提示标签
     kIdValueLabel,         // 标签1
     kIdWaitingBoard,       // 画板1
-    kIdStatusBar,
 };
 
 inline constexpr char kMainWindowClass[] = "HwCheckMainWindow";
 inline constexpr char kMainWindowTitle[] = "酷查一键检测硬件 1.5.5";
 
-struct StatusItem {
-    int width = -1;  // -1: the pane fills the bar
-    Text text;
-    ByteBuffer icon;
-    COLORREF colour = 0;
-};
-
 // Objects that live from program start to process end, created in this order
 // and freed by release() in the same order.
 struct ProgramObjects {
-    StatusItem status_items[1];
+    skin::StatusItem status_items[1];
     controls::CrystalProgressBar progress_bar;
     controls::ImageStrip check_images;  // check-box faces, cut at engine start
 
@@ -92,7 +85,7 @@ private:
     void create_controls();
     void on_created();
     void on_will_be_destroyed();
-    void paint_background(HDC dc);
+    void build_content_picture();
     static LRESULT CALLBACK content_tab_proc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam);
 
     ProgramObjects& objects_;
@@ -106,10 +99,9 @@ private:
     HWND stage_label_ = nullptr;      // 检测提示标签
     HWND value_label_ = nullptr;      // 标签1
     HWND waiting_board_ = nullptr;    // 画板1
-    HWND status_bar_ = nullptr;
     TrayIcon tray_icon_;
-    gfx::Image theme_picture_;    // the band behind the banner
-    gfx::Image content_picture_;  // the content area's background
+    // The content area's picture, which the labels on it draw over.
+    win::BitmapDC content_picture_;
     UINT taskbar_created_ = 0;
     UiWorkQueue ui_work_;
     std::atomic<bool> closing_{false};

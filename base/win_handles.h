@@ -115,6 +115,93 @@ private:
     HDC dc_;
 };
 
+// A memory DC with its own bitmap selected into it: the kind of DC images
+// are composed in and kept between paints. Movable, so records can hold it;
+// on release the first bitmap is selected back, then the bitmap and the DC
+// are deleted.
+class BitmapDC {
+public:
+    BitmapDC() = default;
+    // Takes over `bitmap` and selects it into a new DC compatible with the
+    // screen; empty when either fails.
+    explicit BitmapDC(HBITMAP bitmap, int width, int height) {
+        unique_hbitmap owned(bitmap);
+        if (!owned) return;
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        if (!dc) return;
+        previous_ = ::SelectObject(dc, owned.get());
+        dc_ = dc;
+        bitmap_ = std::move(owned);
+        width_ = width;
+        height_ = height;
+    }
+    ~BitmapDC() { reset(); }
+    BitmapDC(const BitmapDC&) = delete;
+    BitmapDC& operator=(const BitmapDC&) = delete;
+    BitmapDC(BitmapDC&& other) noexcept { take(other); }
+    BitmapDC& operator=(BitmapDC&& other) noexcept {
+        if (this != &other) {
+            reset();
+            take(other);
+        }
+        return *this;
+    }
+
+    HDC get() const { return dc_; }
+    HBITMAP bitmap() const { return bitmap_.get(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+    // Ends the DC and hands its bitmap over.
+    unique_hbitmap take_bitmap() {
+        unique_hbitmap bitmap = std::move(bitmap_);
+        reset();
+        return bitmap;
+    }
+
+    void reset() {
+        if (dc_) {
+            ::SelectObject(dc_, previous_);
+            ::DeleteDC(dc_);
+        }
+        dc_ = nullptr;
+        previous_ = nullptr;
+        bitmap_.reset();
+        width_ = height_ = 0;
+    }
+
+private:
+    void take(BitmapDC& other) {
+        dc_ = std::exchange(other.dc_, nullptr);
+        previous_ = std::exchange(other.previous_, nullptr);
+        bitmap_ = std::move(other.bitmap_);
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+    }
+
+    HDC dc_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    unique_hbitmap bitmap_;
+    int width_ = 0, height_ = 0;
+};
+
+// A window's DC from GetWindowDC (the whole window), released with ReleaseDC.
+class WholeWindowDC {
+public:
+    explicit WholeWindowDC(HWND window) : window_(window), dc_(::GetWindowDC(window)) {}
+    ~WholeWindowDC() { if (dc_) ::ReleaseDC(window_, dc_); }
+    WholeWindowDC(const WholeWindowDC&) = delete;
+    WholeWindowDC& operator=(const WholeWindowDC&) = delete;
+
+    HDC get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
 // The DC of a WM_PAINT, from BeginPaint, ended with EndPaint.
 class PaintDC {
 public:

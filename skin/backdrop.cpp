@@ -1,8 +1,18 @@
 #include "skin/backdrop.h"
 
+#include "skin/background.h"
+
 namespace skin {
 
 void paint_behind(HWND child, HDC dc) {
+    // Inside a skinned window the skin lies behind; elsewhere the parent
+    // erases into the DC as if it were its own.
+    RECT client;
+    ::GetClientRect(child, &client);
+    if (win::BitmapDC behind = compose_background(child, client)) {
+        ::BitBlt(dc, 0, 0, client.right, client.bottom, behind.get(), 0, 0, SRCCOPY);
+        return;
+    }
     HWND parent = ::GetParent(child);
     if (!parent) return;
     POINT origin = {0, 0};

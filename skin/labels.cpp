@@ -1,121 +1,168 @@
 #include "skin/labels.h"
 
-#include "base/win_handles.h"
 #include "base/window_subclass.h"
-#include "skin/backdrop.h"
-
-#include "base/types.h"
-
-#include <memory>
+#include "skin/background.h"
+#include "skin/engine.h"
+#include "skin/paint.h"
 
 namespace skin {
 
 namespace {
 
-const char kPreviousProcProp[] = "Hw_hProc";
-const char kDefaultFace[] = "宋体";
-const int kDefaultSize = 12;
+LRESULT CALLBACK label_handler(HWND label, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Per-label state, owned by the label window and freed with it.
-struct LabelRecord {
-    int font_size = kDefaultSize;
-    COLORREF text_colour = 0;
-    int align = 0;
-    bool wrap = false;
-    win::unique_hfont font;
-};
-
-LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam);
-
-LabelRecord* record_of(HWND label) { return static_cast<LabelRecord*>(win::subclass_state(label, label_proc)); }
-
-void free_record(HWND, void* record) { delete static_cast<LabelRecord*>(record); }
-
-void apply_font(LabelRecord& record) {
-    // Sizes are em heights in pixels: the form's label boxes are laid out for them.
-    record.font.reset(::CreateFontA(-record.font_size, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                    DEFAULT_PITCH | FF_DONTCARE, kDefaultFace));
+// The label's entry, found through its "Hw_FuID" and "Hw_lbID" and checked
+// to be this label's.
+LabelEntry* label_entry(HWND label, std::size_t* owner_index = nullptr) {
+    const auto owner = reinterpret_cast<std::size_t>(::GetPropA(label, kPropOwner));
+    const auto position = reinterpret_cast<std::size_t>(::GetPropA(label, kPropIndex));
+    if (!engine().registry.valid_index(owner)) return nullptr;
+    std::vector<LabelEntry>& labels = record_at(owner).labels;
+    if (position < 1 || position > labels.size() || labels[position - 1].hwnd != label) return nullptr;
+    if (owner_index) *owner_index = owner;
+    return &labels[position - 1];
 }
 
-// The label is drawn over whatever lies behind it, off screen first.
-void paint_label(HWND label, const LabelRecord& record, HDC target) {
+void apply(LabelEntry& entry, const LabelOptions& options) {
+    if (options.font) entry.font = *options.font;
+    if (options.font_size) entry.font_size = *options.font_size;
+    if (options.font_style) entry.font_style = *options.font_style;
+    if (options.text_colour) entry.text_colour = *options.text_colour;
+    if (options.glow_colour) entry.glow_colour = COLORREF(*options.glow_colour);
+    if (options.align) entry.align = *options.align;
+    if (options.line_align) entry.line_align = *options.line_align;
+    if (options.wrap) entry.wrap = *options.wrap;
+    entry.glow = entry.glow_colour != static_cast<COLORREF>(-1);
+}
+
+// Draws the label over the background under it, mirrors it into the
+// composite and shows it (on `paint_dc` when given, which stays the caller's).
+void paint_label(HWND label, LabelEntry& entry, const Text* new_text, HDC paint_dc) {
+    const Text text = new_text ? *new_text : window_text(label);
     RECT client;
     ::GetClientRect(label, &client);
-    if (client.right <= 0 || client.bottom <= 0) return;
-    win::MemoryDC memory(target);
-    win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, client.right, client.bottom));
-    if (!memory || !bitmap) return;
-    win::SelectObjectScope select_bitmap(memory.get(), bitmap.get());
-    paint_behind(label, memory.get());
-
-    char buffer[8192];
-    const Text text(buffer, static_cast<std::size_t>(::GetWindowTextA(label, buffer, sizeof buffer)));
-    win::SelectObjectScope select_font(memory.get(), record.font.get());
-    ::SetBkMode(memory.get(), TRANSPARENT);
-    ::SetTextColor(memory.get(), record.text_colour);
-    const UINT align = record.align == 2 ? DT_RIGHT : record.align == 1 ? DT_CENTER : DT_LEFT;
-    if (record.wrap) {
-        ::DrawTextA(memory.get(), text.c_str(), static_cast<int>(text.size()), &client,
-                    align | DT_NOPREFIX | DT_WORDBREAK);
-    } else {
-        // One line per line of text, cut with an ellipsis, so that labels
-        // standing side by side keep their lines level.
-        TEXTMETRICA metrics;
-        ::GetTextMetricsA(memory.get(), &metrics);
-        const int line_height = metrics.tmHeight + metrics.tmExternalLeading;
-        std::size_t begin = 0;
-        for (int top = 0; begin <= text.size() && top < client.bottom; top += line_height) {
-            std::size_t end = text.find("\r\n", begin);
-            if (end == Text::npos) end = text.size();
-            RECT line = {0, top, client.right, top + line_height};
-            ::DrawTextA(memory.get(), text.c_str() + begin, static_cast<int>(end - begin), &line,
-                        align | DT_NOPREFIX | DT_SINGLELINE | DT_END_ELLIPSIS);
-            begin = end + 2;
-        }
+    win::BitmapDC image = compose_background(label, client);
+    if (!image) return;
+    {
+        gfx::Graphics graphics;
+        if (!graphics.from_dc(image.get())) return;
+        TextStyle style;
+        style.font = entry.font;
+        style.size = float(entry.font_size);
+        style.bold = entry.font_style == 1;
+        style.align = entry.align;
+        style.line_align = entry.line_align;
+        style.no_wrap = !entry.wrap;
+        const gfx::RectF box{-2, 0, float(client.right + 8), float(client.bottom)};
+        // A text taller than its label starts at the top: centred, it would
+        // lose its first lines, the ones that matter most.
+        if (style.line_align != 0 && text_height(graphics, text, box.width, style) > box.height) style.line_align = 0;
+        if (entry.glow)
+            draw_glow_text(graphics, text, box, entry.text_colour, entry.glow_colour, style, 4);
+        else
+            draw_plain_text(graphics, text, box, entry.text_colour, style);
     }
-    ::BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+    mirror_to_composite(label, image.get(), false, false);
+    ChildClippedDC screen(label, paint_dc);
+    if (screen) ::BitBlt(screen.get(), 0, 0, client.right, client.bottom, image.get(), 0, 0, SRCCOPY);
+    entry.dirty = false;
 }
 
-LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
-    LabelRecord* record = record_of(label);
-    if (!record) return win::call_previous(label, label_proc, message, wparam, lparam);
+// A label that goes before its window takes its entry along; the labels
+// after it move up one place.
+void drop_label(HWND label, void*) {
+    std::size_t owner = 0;
+    if (!label_entry(label, &owner)) return;
+    std::vector<LabelEntry>& labels = record_at(owner).labels;
+    const auto position = reinterpret_cast<std::size_t>(::GetPropA(label, kPropIndex));
+    labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(position - 1));
+    for (std::size_t i = position - 1; i < labels.size(); ++i)
+        ::SetPropA(labels[i].hwnd, kPropIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(i + 1)));
+    ::RemovePropA(label, kPropIndex);
+    ::RemovePropA(label, kPropOwner);
+}
+
+LRESULT pass_on(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
+    return win::call_previous(label, label_handler, message, wparam, lparam);
+}
+
+LRESULT CALLBACK label_handler(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
+    std::size_t owner = 0;
+    LabelEntry* entry = label_entry(label, &owner);
+    if (!entry) return pass_on(label, message, wparam, lparam);
     switch (message) {
     case WM_SETTEXT: {
-        const LRESULT result = win::call_previous(label, label_proc, message, wparam, lparam);
-        ::InvalidateRect(label, nullptr, FALSE);
+        // The control stores the text first (some systems' statics paint
+        // themselves right then); the engine's look goes over it. A hidden
+        // label is drawn when it shows: its look must not reach the
+        // composite before.
+        const LRESULT result = pass_on(label, message, wparam, lparam);
+        if (!(entry = label_entry(label))) return result;
+        if (lparam && ::IsWindowVisible(label)) {
+            const Text text(reinterpret_cast<const char*>(lparam));
+            paint_label(label, *entry, &text, nullptr);
+        } else {
+            entry->dirty = true;
+        }
         return result;
     }
-    case WM_ERASEBKGND:
-        return 1;
     case WM_PAINT: {
-        win::PaintDC dc(label);
-        if (dc) paint_label(label, *record, dc.get());
-        return 0;
+        {
+            win::PaintDC paint(label);
+            if (entry->dirty)
+                paint_label(label, *entry, nullptr, paint.get());
+            else
+                restore_from_composite(label, false, false, paint.get());
+        }
+        return ::DefWindowProcA(label, WM_PAINT, 0, 0);
     }
-    default:
-        return win::call_previous(label, label_proc, message, wparam, lparam);
+    case WM_ERASEBKGND:
+        ::SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+        if (!entry->dirty) {
+            const WindowSkinRecord& record = record_at(owner);
+            entry->dirty = record.moving ? record.sizing : record.active;
+        }
+        return 1;
+    case WM_MOVE:
+        entry->dirty = true;
+        ::InvalidateRect(label, nullptr, FALSE);
+        break;
+    case WM_SHOWWINDOW:
+        if (wparam) entry->dirty = true;
+        break;
+    case WM_SIZE:
+        entry->dirty = true;
+        break;
+    case WM_WINDOWPOSCHANGING:
+        mark_parent_moved(label);
+        break;
     }
+    return pass_on(label, message, wparam, lparam);
 }
 
 }  // namespace
 
-int add_label(HWND label) {
-    auto record = std::make_unique<LabelRecord>();
-    apply_font(*record);
-    if (!win::install_subclass<label_proc>(label, kPreviousProcProp, record.get(), free_record)) return 0;
-    record.release();  // the label owns it now
+int add_label(HWND label, const LabelOptions& options) {
+    const std::size_t owner = find_owner_record(label);
+    if (!owner || !::IsWindow(label)) return 0;
+    if (label_entry(label)) return 1;
+    if (!win::install_subclass<label_handler>(label, kPropPreviousProc, nullptr, drop_label)) return 0;
+    std::vector<LabelEntry>& labels = record_at(owner).labels;
+    LabelEntry entry;
+    entry.hwnd = label;
+    apply(entry, options);
+    labels.push_back(std::move(entry));
+    ::SetPropA(label, kPropOwner, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(owner)));
+    ::SetPropA(label, kPropIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(labels.size())));
+    ::InvalidateRect(label, nullptr, FALSE);
     return 1;
 }
 
-int style_label(HWND label, const LabelStyle& style) {
-    LabelRecord* record = record_of(label);
-    if (!record) return 0;
-    if (style.font_size) record->font_size = *style.font_size;
-    if (style.text_colour) record->text_colour = *style.text_colour;
-    if (style.align) record->align = *style.align;
-    if (style.wrap) record->wrap = *style.wrap;
-    apply_font(*record);
+int style_label(HWND label, const LabelOptions& options) {
+    LabelEntry* entry = label_entry(label);
+    if (!entry) return 0;
+    apply(*entry, options);
+    entry->dirty = true;
     ::InvalidateRect(label, nullptr, FALSE);
     return 1;
 }

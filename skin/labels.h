@@ -1,21 +1,33 @@
-// Labels handed to the engine: it draws their text in a chosen font, colour
-// and alignment over the window's background.
+// Labels handed to the engine: it draws their text itself, transparently
+// over the skinned background, in a chosen font, colour, alignment and
+// optionally with a glow.
 #pragma once
+
+#include "base/types.h"
 
 #include <windows.h>
 
+#include <optional>
+
 namespace skin {
 
-// Optional values: nullptr keeps the default (or, for style_label, the
-// stored value).
-struct LabelStyle {
-    const int* font_size = nullptr;       // pixels
-    const COLORREF* text_colour = nullptr;
-    const int* align = nullptr;           // 0 near, 1 centre, 2 far
-    const bool* wrap = nullptr;           // long lines wrap instead of ending in an ellipsis
+// Values left empty keep the default (add_label) or the stored value
+// (style_label). A glow colour of -1 means no glow.
+struct LabelOptions {
+    std::optional<Text> font;
+    std::optional<int> font_size;   // points
+    std::optional<int> font_style;  // 0 regular, 1 bold
+    std::optional<COLORREF> text_colour;
+    std::optional<int> glow_colour;
+    std::optional<int> align;       // 0 near, 1 centre, 2 far
+    std::optional<int> line_align;  // 0 top, 1 centre, 2 bottom
+    std::optional<bool> wrap;
 };
 
-int add_label(HWND label);
-int style_label(HWND label, const LabelStyle& style);
+// 0 when the label lies in no skinned window. Adding a label twice keeps
+// the first entry.
+int add_label(HWND label, const LabelOptions& options = {});
+// 0 when the control has no label entry.
+int style_label(HWND label, const LabelOptions& options);
 
 }  // namespace skin

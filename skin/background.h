@@ -1,0 +1,29 @@
+// What lies behind a skinned control: the piece of the window's rendered
+// skin under it (or of an enclosing picture host), and the composite image
+// every control mirrors its look into, so that it repaints with one copy.
+#pragma once
+
+#include "base/win_handles.h"
+
+#include <windows.h>
+
+namespace skin {
+
+// A memory DC the size of `rect` (in the window's own client coordinates)
+// holding the background under it; empty when the window lies in no skinned
+// window and no picture host.
+win::BitmapDC compose_background(HWND window, const RECT& rect);
+// Copies a finished image of the window's client area (or whole window
+// rectangle) into its owner's composite.
+void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_window_rect);
+// Repaints the window's client area from its owner's composite; `paint_dc`
+// (a BeginPaint DC) stays the caller's.
+void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skinned_only, HDC paint_dc);
+// The background under a child, washed, as a bitmap for a pattern brush.
+win::unique_hbitmap background_bitmap(HWND child);
+// A child moved: its container takes a fresh background next time.
+void mark_parent_moved(HWND window);
+// Offset of the client area inside the window rectangle.
+POINT client_origin(HWND window, int scroll_bar_thickness = -1);
+
+}  // namespace skin

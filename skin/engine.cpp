@@ -1,0 +1,211 @@
+#include "skin/engine.h"
+
+#include "gfx/core.h"
+#include "skin/shadow.h"
+#include "skin/skinned_window.h"
+
+namespace skin {
+
+WindowSkinRecord::WindowSkinRecord() = default;
+WindowSkinRecord::~WindowSkinRecord() = default;
+WindowSkinRecord::WindowSkinRecord(WindowSkinRecord&&) noexcept = default;
+WindowSkinRecord& WindowSkinRecord::operator=(WindowSkinRecord&&) noexcept = default;
+
+HWND WindowSkinRecord::shadow_hwnd() const { return shadow ? shadow->handle() : nullptr; }
+
+namespace {
+
+const int kProgramIconId = 0x81;
+
+LRESULT CALLBACK helper_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return ::DefWindowProcA(window, message, wparam, lparam);
+}
+
+bool register_helper_class(HINSTANCE instance, HICON icon) {
+    WNDCLASSEXA window_class = {};
+    window_class.cbSize = sizeof window_class;
+    window_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    window_class.lpfnWndProc = helper_window_proc;
+    window_class.hInstance = instance;
+    window_class.hIcon = icon;
+    window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    window_class.lpszClassName = kHelperWindowClass;
+    return ::RegisterClassExA(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void delete_property_object(HWND window, const char* key) {
+    if (HANDLE object = ::RemovePropA(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(object));
+}
+
+// GDI objects the skinners hung on their controls.
+void release_control_objects(const WindowSkinRecord& record) {
+    for (const auto* list : {&record.buttons, &record.edits, &record.scrolled_lists, &record.trackbars,
+                             &record.progress_bars, &record.combo_boxes, &record.updowns, &record.headers,
+                             &record.toolbars, &record.dialog_texts, &record.tabs})
+        for (const ControlEntry& entry : *list) {
+            delete_property_object(entry.hwnd, kPropBitmap);
+            delete_property_object(entry.hwnd, kPropBrush);
+        }
+}
+
+// A window menu handed to the engine goes with the window, once.
+void destroy_window_menu(HWND window) {
+    HMENU menu = static_cast<HMENU>(::RemovePropA(window, kPropWindowMenu));
+    if (!menu) return;
+    if (::GetMenu(window) == menu) ::SetMenu(window, nullptr);
+    ::DestroyMenu(menu);
+}
+
+std::vector<WindowId> floating_ids() {
+    std::vector<WindowId> ids;
+    for (HWND window : engine().floating_windows) ids.push_back(reinterpret_cast<WindowId>(window));
+    return ids;
+}
+
+}  // namespace
+
+EngineState& engine() {
+    static EngineState state;
+    return state;
+}
+
+bool engine_start(HINSTANCE instance) {
+    EngineState& state = engine();
+    if (state.started) return true;
+    state.gdiplus_token = gfx::gdiplus_start();
+    if (!state.gdiplus_token) return false;
+    state.app_icon = ::LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
+    if (!state.app_icon) state.app_icon = ::LoadIconA(instance, "DEFAULT_ICON");
+    state.theme = SkinTheme();
+    state.skin_push_buttons = true;
+    state.control_alpha = 160;
+    state.control_option = 1;
+    state.list_option = 0;
+    state.first_size = true;
+    state.cursor_hand = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
+    state.cursor_ibeam = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_IBEAM));
+    state.cursor_size_we = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE));
+    register_shadow_class(instance, state.app_icon);
+    register_helper_class(instance, state.app_icon);
+    state.floating_windows.clear();
+    state.brush_windows.clear();
+    state.started = true;
+    return true;
+}
+
+void engine_stop() {
+    EngineState& state = engine();
+    if (!state.started) return;
+    // Windows still alive at the end lose their skin before GDI+ goes.
+    while (state.registry.count() > 0) {
+        HWND window = state.registry.at(state.registry.count()).hwnd;
+        unskin_window(window);
+        if (state.registry.find_window_record(reinterpret_cast<WindowId>(window))) remove_window_record(window);
+    }
+    state.theme = SkinTheme();
+    gfx::gdiplus_stop(state.gdiplus_token);
+    state.gdiplus_token = 0;
+    state.started = false;
+}
+
+void set_control_options(bool skin_controls, std::optional<int> alpha, std::optional<int> option) {
+    EngineState& state = engine();
+    state.skin_push_buttons = skin_controls;
+    state.control_alpha = alpha.value_or(160);
+    state.control_alpha_set = alpha.has_value();
+    state.control_option = option.value_or(1);
+}
+
+std::intptr_t Win32WindowSystem::property(WindowId window, const char* key) const {
+    return reinterpret_cast<std::intptr_t>(::GetPropA(reinterpret_cast<HWND>(window), key));
+}
+
+void Win32WindowSystem::set_property(WindowId window, const char* key, std::intptr_t value) {
+    ::SetPropA(reinterpret_cast<HWND>(window), key, reinterpret_cast<HANDLE>(value));
+}
+
+WindowId Win32WindowSystem::parent(WindowId window) const {
+    return reinterpret_cast<WindowId>(::GetParent(reinterpret_cast<HWND>(window)));
+}
+
+WindowId Win32WindowSystem::root_owner(WindowId window) const {
+    return reinterpret_cast<WindowId>(::GetAncestor(reinterpret_cast<HWND>(window), GA_ROOTOWNER));
+}
+
+std::size_t record_of(HWND window) {
+    return engine().registry.record_of(Win32WindowSystem(), reinterpret_cast<WindowId>(window));
+}
+
+WindowSkinRecord& record_at(std::size_t index) { return engine().registry.at(index); }
+
+std::size_t find_window_record(HWND window) {
+    return engine().registry.find_window_record(reinterpret_cast<WindowId>(window));
+}
+
+std::size_t find_owner_record(HWND window) {
+    return engine().registry.find_owner_record(Win32WindowSystem(), reinterpret_cast<WindowId>(window));
+}
+
+std::size_t add_window_record(WindowSkinRecord&& record) {
+    HWND window = record.hwnd;
+    if (!::IsWindow(window) || find_window_record(window)) return 0;
+    RECT client;
+    ::GetClientRect(window, &client);
+    record.client_w = client.right;
+    record.client_h = client.bottom;
+    record.in_registry = true;
+    record.needs_full_paint = true;
+    const std::size_t index = engine().registry.add(std::move(record));
+    if (!index) return 0;
+    if (!install_skinned_window_proc(window)) {
+        Win32WindowSystem system;
+        engine().registry.remove(system, reinterpret_cast<WindowId>(window), floating_ids());
+        return 0;
+    }
+    record_at(index).old_proc = reinterpret_cast<WNDPROC>(::GetPropA(window, kPropPreviousProc));
+    // Written last: a window without it never has a half-built record.
+    ::SetPropA(window, kPropIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(index)));
+    return index;
+}
+
+void remove_window_record(HWND window) {
+    Win32WindowSystem system;
+    if (const std::size_t index = find_window_record(window)) {
+        WindowSkinRecord& record = record_at(index);
+        if (record.tooltips) {
+            for (int tool = record.tooltip_count; tool >= 1; --tool) record.tooltips->del_tool(UINT_PTR(tool));
+            record.tooltips->destroy();
+        }
+        destroy_window_menu(window);
+        release_control_objects(record);
+        ::RemovePropA(window, kPropComposite);
+        ::RemovePropA(window, kPropIndex);
+    }
+    // The record's DCs, shadow and tooltip go with it here.
+    engine().registry.remove(system, reinterpret_cast<WindowId>(window), floating_ids());
+}
+
+void release_control_brushes(HWND window, bool all, bool keep_global) {
+    EngineState& state = engine();
+    if (const std::size_t index = record_of(window)) {
+        const WindowSkinRecord& record = record_at(index);
+        for (const auto* list : {&record.scrolled_lists, &record.edits})
+            for (const ControlEntry& entry : *list) delete_property_object(entry.hwnd, kPropBrush);
+    }
+    if (!keep_global || all) {
+        for (HWND brush_window : state.brush_windows) delete_property_object(brush_window, kPropBrush);
+        state.brush_windows.clear();
+    }
+}
+
+Text window_text(HWND window) {
+    const int length = ::GetWindowTextLengthA(window);
+    if (length <= 0) return Text();
+    Text text(static_cast<std::size_t>(length) + 1, '\0');
+    const int copied = ::GetWindowTextA(window, &text[0], length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+}  // namespace skin

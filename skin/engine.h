@@ -1,0 +1,84 @@
+// The skin engine's start, its process-wide state and the table of skinned
+// windows. Everything here belongs to the UI thread.
+#pragma once
+
+#include "skin/window_record.h"
+
+#include <windows.h>
+
+#include <optional>
+
+namespace skin {
+
+inline constexpr char kHelperWindowClass[] = "hbfcWindow";
+inline constexpr char kPropComposite[] = "CK_Ggcj";   // the window's composite DC
+inline constexpr char kPropWindowMenu[] = "Ck_cdjb";  // a window menu the engine destroys with the window
+inline constexpr char kPropBrush[] = "Kj_dxjb";
+inline constexpr char kPropBitmap[] = "Kj_wtjb";
+inline constexpr char kPropTextColour[] = "Kj_Ztys";
+inline constexpr char kPropDisabledTextColour[] = "Kj_Jzzts";
+inline constexpr char kPropCanvasHost[] = "Wxk_Zpf";   // 1 on a window whose children draw over its picture
+inline constexpr char kPropCanvasPicture[] = "Wxk_Cj";  // that picture's DC
+
+struct EngineState {
+    SkinTheme theme;
+    bool skin_push_buttons = true;
+    int control_alpha = 160;
+    bool control_alpha_set = false;
+    int control_option = 1;
+    int list_option = 0;
+    std::vector<HWND> brush_windows;
+    int frame_margin = kFrameMargin;
+    std::vector<HWND> floating_windows;
+    int hover_button = 0;  // caption button under the mouse in the window being tracked
+    bool first_size = true;
+    HCURSOR cursor_hand = nullptr, cursor_ibeam = nullptr, cursor_size_we = nullptr;
+    HICON app_icon = nullptr;
+    ULONG_PTR gdiplus_token = 0;
+    bool started = false;
+    SkinRegistry<WindowSkinRecord> registry;
+};
+
+EngineState& engine();
+
+// Starts GDI+, loads the icon and cursors and registers the engine's window
+// classes; once, before any window is skinned. False when GDI+ fails.
+bool engine_start(HINSTANCE instance);
+// The program's final teardown: drops every record left and stops GDI+.
+void engine_stop();
+
+// Control skinning on or off, control opacity and the trackbar option.
+void set_control_options(bool skin_controls, std::optional<int> alpha = std::nullopt,
+                         std::optional<int> option = std::nullopt);
+
+// The record index of a skinned window (its "Hw_lbID", checked to be its
+// own), 0 for any other window.
+std::size_t record_of(HWND window);
+WindowSkinRecord& record_at(std::size_t index);
+std::size_t find_window_record(HWND window);
+std::size_t find_owner_record(HWND window);
+
+// Adds the filled record and puts the skinned-window procedure on its
+// window, exactly once; 0 when the window already has a record or the
+// procedure cannot be installed.
+std::size_t add_window_record(WindowSkinRecord&& record);
+// Drops the window's record (its final destroy) and rewrites every index.
+void remove_window_record(HWND window);
+
+// The window-property side of the registry, over real windows.
+class Win32WindowSystem : public WindowSystem {
+public:
+    std::intptr_t property(WindowId window, const char* key) const override;
+    void set_property(WindowId window, const char* key, std::intptr_t value) override;
+    WindowId parent(WindowId window) const override;
+    WindowId root_owner(WindowId window) const override;
+};
+
+// Deletes the "Kj_dxjb" brushes of a window's lists (and of the engine's
+// brush windows) before the theme makes new ones.
+void release_control_brushes(HWND window, bool all, bool keep_global);
+
+// Reads a window's text whole, whatever its length.
+Text window_text(HWND window);
+
+}  // namespace skin
