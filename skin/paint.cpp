@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 namespace skin {
 
@@ -375,39 +376,70 @@ void invalidate_skinned_controls(std::size_t index) {
             if (on_window(entry.hwnd)) ::InvalidateRect(entry.hwnd, nullptr, FALSE);
 }
 
+namespace {
+
+// The lines of a text, split at CRLF, LF or CR.
+std::vector<Text> split_lines(const Text& text) {
+    std::vector<Text> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += text[i];
+        }
+    }
+    return lines;
+}
+
+bool make_text_tools(gfx::Font& font, gfx::StringFormat& format, const TextStyle& style) {
+    return make_font(font, style.font, style.size, style.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular) &&
+           make_format(format, style);
+}
+
+}  // namespace
+
 bool draw_plain_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF& rect, COLORREF colour,
                      const TextStyle& style, int alpha) {
     gfx::Font font;
     gfx::StringFormat format;
     gfx::SolidBrush ink;
-    if (!make_font(font, style.font, style.size, style.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular) ||
-        !make_format(format, style) || !ink.create(to_argb(colour, alpha)))
-        return false;
+    if (!make_text_tools(font, format, style) || !ink.create(to_argb(colour, alpha))) return false;
     graphics.set_text_rendering_hint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-    // A single line runs past its box, away from its alignment. Widening
-    // the box that way looks the same and keeps every line: some GDI+
-    // versions stop at the first line that does not fit when wrapping is off.
+    if (!style.no_wrap) return graphics.draw_string(text, font, ink, rect, &format);
+
+    // Lines that do not wrap run past the box, away from their alignment,
+    // and each is set on its own: some GDI+ versions stop at the first line
+    // that does not fit when wrapping is off, and lose all after it.
     gfx::RectF layout = rect;
-    if (style.no_wrap) {
-        const float slack = 32768;
-        if (style.align == 1) layout.x -= slack / 2;
-        if (style.align == 2) layout.x -= slack;
-        layout.width += slack;
+    const float slack = 32768;
+    if (style.align == 1) layout.x -= slack / 2;
+    if (style.align == 2) layout.x -= slack;
+    layout.width += slack;
+    const std::vector<Text> lines = split_lines(text);
+    const float line_height = font.height(graphics);
+    if (lines.size() == 1 || line_height <= 0) return graphics.draw_string(text, font, ink, layout, &format);
+    const float block = line_height * float(lines.size());
+    float top = rect.y;
+    if (style.line_align == 1) top += (rect.height - block) / 2;
+    if (style.line_align == 2) top += rect.height - block;
+    format.set_line_align(Gdiplus::StringAlignmentNear);
+    bool drawn = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float y = top + line_height * float(i);
+        if (lines[i].empty() || y + line_height < rect.y - 1 || y > rect.y + rect.height + 1) continue;
+        drawn = graphics.draw_string(lines[i], font, ink, {layout.x, y, layout.width, line_height}, &format) && drawn;
     }
-    return graphics.draw_string(text, font, ink, layout, &format);
+    return drawn;
 }
 
 float text_height(gfx::Graphics& graphics, const Text& text, float width, const TextStyle& style) {
     gfx::Font font;
     gfx::StringFormat format;
+    if (!make_text_tools(font, format, style)) return 0;
+    if (style.no_wrap) return font.height(graphics) * float(split_lines(text).size());
     gfx::RectF bounds;
-    TextStyle top = style;
-    top.line_align = 0;
-    if (!make_font(font, style.font, style.size, style.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular) ||
-        !make_format(format, top) ||
-        !graphics.measure_string(text, font, {0, 0, style.no_wrap ? 32768.0f : width, 1e6f}, &format, bounds))
-        return 0;
-    return bounds.height;
+    return graphics.measure_string(text, font, {0, 0, width, 1e6f}, &format, bounds) ? bounds.height : 0;
 }
 
 bool draw_glow_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF& rect, COLORREF text_colour,

@@ -596,6 +596,21 @@ bool install_skinned_window_proc(HWND window) {
 
 bool unskin_window(HWND window) { return win::remove_subclass(window, skinned_window_handler); }
 
+int set_shadow(HWND window, const ShadowSettings& settings) {
+    const std::size_t index = record_of(window);
+    if (!index) return 0;
+    WindowSkinRecord& record = record_at(index);
+    if (record.shadow) {
+        record.shadow->update(settings);
+        return 1;
+    }
+    record.shadow = ShadowWindow::create(window, settings, record.caption_bar);
+    // The frame leaves out its inner line next to a shadow.
+    record.needs_full_paint = true;
+    ::InvalidateRect(window, nullptr, FALSE);
+    return record.shadow ? 1 : 0;
+}
+
 int set_window_option(HWND window, int close_effect) {
     const std::size_t index = record_of(window);
     if (!index) return 0;

@@ -4,6 +4,7 @@
 
 #include "base/types.h"
 #include "gfx/graphics.h"
+#include "skin/shadow.h"
 #include "skin/window_record.h"
 
 #include <windows.h>
@@ -18,6 +19,10 @@ bool install_skinned_window_proc(HWND window);
 // Takes the skin off a live window: the procedure comes off (or passes
 // everything on while another sits above it) and the record goes.
 bool unskin_window(HWND window);
+
+// Gives the window a drop shadow, or new shadow settings; 0 for a window
+// without a record.
+int set_shadow(HWND window, const ShadowSettings& settings);
 
 // Close animation 0-3; 0 for a window without a record.
 int set_window_option(HWND window, int close_effect);
