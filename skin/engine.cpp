@@ -147,7 +147,7 @@ std::size_t find_owner_record(HWND window) {
     return engine().registry.find_owner_record(Win32WindowSystem(), reinterpret_cast<WindowId>(window));
 }
 
-std::size_t add_window_record(WindowSkinRecord&& record) {
+std::size_t add_window_record(WindowSkinRecord&& record, WindowProcInstaller install) {
     HWND window = record.hwnd;
     if (!::IsWindow(window) || find_window_record(window)) return 0;
     RECT client;
@@ -158,7 +158,7 @@ std::size_t add_window_record(WindowSkinRecord&& record) {
     record.needs_full_paint = true;
     const std::size_t index = engine().registry.add(std::move(record));
     if (!index) return 0;
-    if (!install_skinned_window_proc(window)) {
+    if (!(install ? install : install_skinned_window_proc)(window)) {
         Win32WindowSystem system;
         engine().registry.remove(system, reinterpret_cast<WindowId>(window), floating_ids());
         return 0;

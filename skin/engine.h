@@ -58,10 +58,13 @@ WindowSkinRecord& record_at(std::size_t index);
 std::size_t find_window_record(HWND window);
 std::size_t find_owner_record(HWND window);
 
-// Adds the filled record and puts the skinned-window procedure on its
-// window, exactly once; 0 when the window already has a record or the
-// procedure cannot be installed.
-std::size_t add_window_record(WindowSkinRecord&& record);
+// Puts a procedure on a skinned window; false when it cannot.
+using WindowProcInstaller = bool (*)(HWND window);
+// Adds the filled record and puts the window's procedure on it (the
+// skinned-window procedure unless told), exactly once; 0 when the window
+// already has a record or the procedure cannot be installed. The procedure
+// removes the record at the window's final destroy.
+std::size_t add_window_record(WindowSkinRecord&& record, WindowProcInstaller install = nullptr);
 // Drops the window's record (its final destroy) and rewrites every index.
 void remove_window_record(HWND window);
 

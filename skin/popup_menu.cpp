@@ -137,4 +137,10 @@ bool dispatch_popup_command(WPARAM command) {
     return true;
 }
 
+// The menus draw themselves as plain menus for now.
+bool measure_popup_item(MEASUREITEMSTRUCT&) { return false; }
+bool draw_popup_item(const DRAWITEMSTRUCT&, std::size_t) { return false; }
+void on_init_menu_popup(HMENU) {}
+void on_menu_loop_end() {}
+
 }  // namespace skin

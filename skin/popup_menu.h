@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 
 namespace skin {
@@ -30,5 +31,12 @@ UINT popup_command_id(int menu, int item);
 // Runs the callback of the menu a WM_COMMAND identifier belongs to; false
 // when it is no popup menu command.
 bool dispatch_popup_command(WPARAM command);
+
+// The skinned window's procedure hands these over. Each answers false for
+// what is not one of the engine's menus, which then goes on unchanged.
+bool measure_popup_item(MEASUREITEMSTRUCT& item);                           // WM_MEASUREITEM, wParam 0
+bool draw_popup_item(const DRAWITEMSTRUCT& item, std::size_t record_index);  // WM_DRAWITEM, ODT_MENU
+void on_init_menu_popup(HMENU menu);                                         // WM_INITMENUPOPUP
+void on_menu_loop_end();  // WM_UNINITMENUPOPUP, WM_EXITMENULOOP
 
 }  // namespace skin

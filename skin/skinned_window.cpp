@@ -6,6 +6,7 @@
 #include "skin/background.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
+#include "skin/popup_menu.h"
 #include "skin/rounded_rect.h"
 #include "skin/shadow.h"
 
@@ -47,6 +48,20 @@ PaneRequests& pane_requests() {
 UINT status_pane_message() {
     static const UINT message = ::RegisterWindowMessageA("HwSkinStatusPane");
     return message;
+}
+
+// A structure a message points to, read without trusting the pointer: any
+// process can send the message with any value.
+template <class Record>
+bool copy_from_message(LPARAM lparam, Record& record) {
+    SIZE_T read = 0;
+    return lparam && ::ReadProcessMemory(::GetCurrentProcess(), reinterpret_cast<const void*>(lparam), &record,
+                                         sizeof record, &read) &&
+           read == sizeof record;
+}
+template <class Record>
+void copy_to_message(const Record& record, LPARAM lparam) {
+    ::WriteProcessMemory(::GetCurrentProcess(), reinterpret_cast<void*>(lparam), &record, sizeof record, nullptr);
 }
 
 bool on_window_thread(HWND window) {
@@ -503,6 +518,29 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
             on_fade_tick(window, record);
             return 0;
         }
+        break;
+    case WM_COMMAND:
+        if (lparam == 0 && dispatch_popup_command(wparam)) return 0;
+        break;
+    case WM_MEASUREITEM: {
+        MEASUREITEMSTRUCT item;
+        if (wparam == 0 && copy_from_message(lparam, item) && measure_popup_item(item)) {
+            copy_to_message(item, lparam);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_DRAWITEM: {
+        DRAWITEMSTRUCT item;
+        if (copy_from_message(lparam, item) && item.CtlType == ODT_MENU && draw_popup_item(item, index)) return TRUE;
+        break;
+    }
+    case WM_INITMENUPOPUP:
+        on_init_menu_popup(reinterpret_cast<HMENU>(wparam));
+        break;
+    case WM_UNINITMENUPOPUP:
+    case WM_EXITMENULOOP:
+        on_menu_loop_end();
         break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
