@@ -1,5 +1,6 @@
 #include "skin/paint.h"
 
+#include "controls/canvas_registry.h"
 #include "gfx/brushes.h"
 #include "gfx/core.h"
 #include "base/registry_key.h"
@@ -333,6 +334,10 @@ ChildClippedDC::ChildClippedDC(HWND window, HDC given)
     if (const std::size_t index = record_of(window)) {
         bound_w = record_at(index).client_w;
         bound_h = record_at(index).client_h;
+    } else if (const LRESULT size = controls::canvas_command(window, controls::kCommandSize)) {
+        // A canvas panel: the size of its last full redraw.
+        bound_w = int(size & 0xFFFF);
+        bound_h = int(size >> 16);
     }
     for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!::IsWindowVisible(child) || find_window_record(child)) continue;

@@ -1,6 +1,7 @@
 #include "skin/skinned_window.h"
 
 #include "base/window_subclass.h"
+#include "controls/canvas_registry.h"
 #include "gfx/brushes.h"
 #include "gfx/path.h"
 #include "skin/background.h"
@@ -726,7 +727,8 @@ void mark_controls_dirty(HWND window, bool tabs_only) {
     for (LabelEntry& label : record.labels) label.dirty = true;
     for (ControlEntry& list : record.scrolled_lists) list.dirty = true;
     for (HWND floating : engine().floating_windows)
-        if (reinterpret_cast<std::size_t>(::GetPropA(floating, kPropOwner)) == index)
+        if (reinterpret_cast<std::size_t>(::GetPropA(floating, kPropOwner)) == index &&
+            !controls::canvas_command(floating, controls::kCommandRefresh))
             ::InvalidateRect(floating, nullptr, FALSE);
 }
 
