@@ -62,7 +62,7 @@ void tray_command(HWND main_window, int item) {
         ::ShellExecuteA(nullptr, "open", kProductWebSite, "", "", SW_SHOWNORMAL);
         break;
     case kExit:
-        if (skin::message_box(main_window, "是否要退出程序？", "酷查提示：结束程序！", MB_YESNO) == IDYES)
+        if (skin::message_box(main_window, "是否要退出程序？", "酷查提示：结束程序！", MB_YESNO) == skin::kAnswerYes)
             ::PostMessageA(main_window, kMsgDestroyRequest, 0, 0);
         break;
     default:

@@ -1,6 +1,10 @@
+#include "app/main_window.h"
 #include "app/tray_icon.h"
+#include "app/tray_menu.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
+#include "skin/engine.h"
+#include "tests/message_box/box_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,32 @@ TEST(Tray, BrokenIcoBytesGiveNoIcon) {
     EXPECT_FALSE(app::icon_from_ico_bytes({"", header_only, sizeof header_only}));
     EXPECT_FALSE(app::icon_from_ico_bytes({"", entry_past_end, sizeof entry_past_end}));
     EXPECT_FALSE(app::icon_from_ico_bytes({}));
+}
+
+// "退出" asks first: Yes asks the main window to go, No leaves it as it was.
+TEST(Tray, ExitAsksAndOnlyYesRequestsTheDestroy) {
+    ASSERT_TRUE(skin::engine_start(::GetModuleHandleA(nullptr)));
+    const int kExitItem = 3;
+    for (const int pressed : {IDYES, IDNO}) {
+        SCOPED_TRACE(pressed);
+        HWND main_window = ::CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                             nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(main_window, nullptr);
+        Text question;
+        box_test::BoxDriver driver([&](HWND box, int) {
+            question = skin::window_text(box);
+            box_test::click(box, pressed);
+            return true;
+        });
+        app::tray_command(main_window, kExitItem);
+        EXPECT_EQ(question, "酷查提示：结束程序！");
+        MSG request;
+        const bool requested =
+            ::PeekMessageA(&request, main_window, app::kMsgDestroyRequest, app::kMsgDestroyRequest, PM_REMOVE) != 0;
+        EXPECT_EQ(requested, pressed == IDYES);
+        EXPECT_TRUE(::IsWindow(main_window));
+        ::DestroyWindow(main_window);
+    }
 }
 
 }  // namespace
