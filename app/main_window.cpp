@@ -34,7 +34,6 @@ namespace {
 const int kFormX = 50, kFormY = 50, kFormWidth = 800, kFormHeight = 570;
 const int kStatusHeight = 25;
 const int kCaptionHeight = 110;
-const char kContentTabPreviousProp[] = "HwContentTabProc";
 const COLORREF kLabelColour = 0x5E473E;
 const COLORREF kResultColour = 0x0000FF;
 const int kThemeAccent = 0x51AE51;
@@ -122,7 +121,6 @@ void MainWindow::create_controls() {
     stage_label_ = create_label(content_tab_, kIdStageLabel, 182, 14, 232, 24, true, "正在检测硬件信息...");
     value_label_ = create_label(content_tab_, kIdValueLabel, 240, 98, 508, 280, true, "");
     waiting_board_ = create_board(content_tab_, kIdWaitingBoard, 90, 15, 71, 59, true);
-    win::install_subclass<content_tab_proc>(content_tab_, kContentTabPreviousProp, this);
 }
 
 void MainWindow::on_created() {
@@ -155,7 +153,9 @@ void MainWindow::on_created() {
     }
 
     // Banner, close behaviour, content background.
-    set_board_picture(banner_board_, resources::blob(IDR_BANNER_PNG));
+    controls::CanvasOptions banner;
+    banner.background = resources::blob(IDR_BANNER_PNG).copy();
+    objects_.banner_panel.attach(banner_board_, banner);
     set_board_drags_window(banner_board_);
     skin::set_window_option(window_, kCloseEffect);
     // Closing hides the window to the tray; only the tray menu ends the program.
@@ -163,7 +163,12 @@ void MainWindow::on_created() {
         ::ShowWindow(window_, SW_HIDE);
         return 0;
     });
-    build_content_picture();
+    controls::CanvasOptions content;
+    content.shape = 1;  // rounded
+    content.border = true;
+    content.background = resources::blob(IDR_CONTENT_JPG).copy();
+    content.placement = 3;  // stretched
+    objects_.content_panel.attach(content_tab_, content);
 
     // Tray menu and icon.
     build_tray_menu(window_);
@@ -187,7 +192,8 @@ void MainWindow::on_created() {
     const Text report_path = detection::report_path_for(work_folder);
 
     // Waiting picture and the monitor.
-    set_board_picture(waiting_board_, resources::blob(IDR_WAITING_GIF));
+    objects_.waiting_panel.attach(waiting_board_);
+    objects_.waiting_panel.add_animation(resources::blob(IDR_WAITING_GIF).copy(), 0, 0);
     auto* start = new MonitorStart{{}, MainWindowView(*this), report_path};
     monitor_thread_.reset(::CreateThread(nullptr, 0, detection_monitor, start, 0, nullptr));
     if (!monitor_thread_) delete start;
@@ -205,7 +211,10 @@ bool MainWindow::wait_for_monitor(unsigned milliseconds) {
 
 void ProgramObjects::release() {
     for (skin::StatusItem& item : status_items) item = skin::StatusItem();
+    banner_panel.dispose();
+    content_panel.dispose();
     progress_bar = controls::CrystalProgressBar();
+    waiting_panel.dispose();
     check_images = controls::ImageStrip();
 }
 
@@ -216,6 +225,8 @@ void MainWindow::show_summary(const Text& values, const Text& captions) {
 
 void MainWindow::show_result_look() {
     set_board_picture(result_board_, resources::blob(IDR_RESULT_JPG));
+    // The waiting picture stops with its window hidden.
+    objects_.waiting_panel.pause_animation(1);
     ::ShowWindow(waiting_board_, SW_HIDE);
     ::ShowWindow(result_board_, SW_SHOW);
     objects_.progress_bar.hide();
@@ -237,37 +248,6 @@ void MainWindow::on_will_be_destroyed() {
     skin::destroy_popup_menu(1);
     detection::pumping_delay(200, detection::DelayUnit::milliseconds);
     ::PostQuitMessage(0);
-}
-
-void MainWindow::build_content_picture() {
-    RECT client;
-    ::GetClientRect(content_tab_, &client);
-    content_picture_ = skin::new_memory_dc(client.right, client.bottom);
-    if (!content_picture_) return;
-    gfx::Image picture;
-    const ResourceBlob content = resources::blob(IDR_CONTENT_JPG);
-    if (picture.load_bytes(content.data, content.size)) draw_picture_stretched(content_picture_.get(), client, picture);
-    ::DrawEdge(content_picture_.get(), &client, EDGE_ETCHED, BF_RECT);
-    // Children of the content area draw over this picture.
-    ::SetPropA(content_tab_, skin::kPropCanvasPicture, content_picture_.get());
-    ::SetPropA(content_tab_, skin::kPropCanvasHost, reinterpret_cast<HANDLE>(1));
-}
-
-LRESULT CALLBACK MainWindow::content_tab_proc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = static_cast<MainWindow*>(win::subclass_state(tab, content_tab_proc));
-    if (!self) return win::call_previous(tab, content_tab_proc, message, wparam, lparam);
-    // The picture, frame included, is the whole body.
-    const win::BitmapDC& picture = self->content_picture_;
-    if (message == WM_ERASEBKGND && picture) {
-        ::BitBlt(reinterpret_cast<HDC>(wparam), 0, 0, picture.width(), picture.height(), picture.get(), 0, 0, SRCCOPY);
-        return 1;
-    }
-    if (message == WM_PAINT && picture) {
-        win::PaintDC dc(tab);
-        ::BitBlt(dc.get(), 0, 0, picture.width(), picture.height(), picture.get(), 0, 0, SRCCOPY);
-        return 0;
-    }
-    return win::call_previous(tab, content_tab_proc, message, wparam, lparam);
 }
 
 LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -6,6 +6,7 @@
 #include "app/ui_work_queue.h"
 #include "base/types.h"
 #include "base/win_handles.h"
+#include "controls/canvas_panel.h"
 #include "controls/crystal_progress_bar.h"
 #include "controls/image_strip.h"
 #include "gfx/image.h"
@@ -45,8 +46,11 @@ inline constexpr char kMainWindowTitle[] = "酷查一键检测硬件 1.5.5";
 // and freed by release() in the same order.
 struct ProgramObjects {
     skin::StatusItem status_items[1];
+    controls::CanvasPanel banner_panel;   // 画板5
+    controls::CanvasPanel content_panel;  // 选择夹1
     controls::CrystalProgressBar progress_bar;
-    controls::ImageStrip check_images;  // check-box faces, cut at engine start
+    controls::CanvasPanel waiting_panel;  // 画板1
+    controls::ImageStrip check_images;    // check-box faces, cut at engine start
 
     void release();
 };
@@ -85,8 +89,6 @@ private:
     void create_controls();
     void on_created();
     void on_will_be_destroyed();
-    void build_content_picture();
-    static LRESULT CALLBACK content_tab_proc(HWND tab, UINT message, WPARAM wparam, LPARAM lparam);
 
     ProgramObjects& objects_;
     HWND window_ = nullptr;
@@ -100,8 +102,6 @@ private:
     HWND value_label_ = nullptr;      // 标签1
     HWND waiting_board_ = nullptr;    // 画板1
     TrayIcon tray_icon_;
-    // The content area's picture, which the labels on it draw over.
-    win::BitmapDC content_picture_;
     UINT taskbar_created_ = 0;
     UiWorkQueue ui_work_;
     std::atomic<bool> closing_{false};
