@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/kcreport/json_check.h"
 #include "tools/kcreport/parsers/smbios.h"
 #include "tools/kcreport/report/report_text.h"
 
@@ -47,6 +49,7 @@ public:
     ~WorkFolder() {
         // Leaves nothing behind; the folder only holds what the test made.
         for (const char* name : {"Reports\\kcp.ini", "Reports\\x.ini", "kcreport.exe", "ravovuv.bat", "run.bat",
+                                 "out.json", "stdout.json", "help.txt", "err.txt",
                                  "setupapi.dll", "ole32.dll", "oleaut32.dll", "planted-dll-loaded"}) {
             DeleteFileA((path_ + name).c_str());
         }
@@ -204,6 +207,86 @@ TEST(KcreportTool, UnsafeReportNameWritesNothing) {
     EXPECT_NE(*exit_code, 0u);
     EXPECT_FALSE(file_exists(work.path() + "x.ini"));
     EXPECT_TRUE(work.report_folder_files().empty());
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<json_check::Value> parse_json_file(const std::string& path) {
+    std::string error;
+    auto value = json_check::parse(read_file(path), &error);
+    EXPECT_TRUE(value) << path << ": " << error;
+    return value;
+}
+
+TEST(KcreportTool, JsonToFileAndToStandardOutputIsValidAndTellsWhatTheIniTells) {
+    WorkFolder work;
+    ASSERT_TRUE(work.tool_copied());
+    write_file(work.path() + "run.bat", "kcreport /r kcp /ini /json out.json\r\nkcreport /json > stdout.json");
+    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    ASSERT_TRUE(exit_code);
+    EXPECT_EQ(*exit_code, 0u);
+
+    auto json = parse_json_file(work.path() + "out.json");
+    auto piped = parse_json_file(work.path() + "stdout.json");
+    ASSERT_TRUE(json && piped);
+    for (const json_check::Value* value : {&*json, &*piped}) {
+        EXPECT_EQ((*value)["schema"].text, "1");
+        EXPECT_TRUE((*value)["incomplete"].items.empty());
+        EXPECT_EQ((*value)["os"]["build"].kind, json_check::Value::Number);
+        EXPECT_FALSE((*value)["cpu"]["name"].text.empty());
+    }
+    const json_check::Value& facts = *json;
+    // The tool beside this test is built like it: a 64-bit one runs only on 64-bit Windows.
+    if (sizeof(void*) == 8) {
+        EXPECT_EQ(facts["os"]["bits"].text, "64");
+    }
+    ASSERT_EQ(facts["memory"]["installed_bytes"].kind, json_check::Value::Number);
+    EXPECT_NEAR(facts["memory"]["installed_bytes"].number() / (1024.0 * 1024.0), installed_memory_mb(),
+                installed_memory_mb() * 0.01);
+
+    // The same facts as the INI written in the same run.
+    const std::string ini = work.report();
+    std::size_t disk_lines = 0;
+    while (!read_key(ini, kSummary, "存储设备|硬盘驱动器" + std::to_string(disk_lines + 1)).empty()) ++disk_lines;
+    EXPECT_EQ(facts["disks"].items.size(), disk_lines);
+    ASSERT_FALSE(facts["display_adapters"].items.empty());
+    EXPECT_EQ(read_key(ini, kSummary, "显示设备|3D 加速器1").find(facts["display_adapters"].items[0]["name"].text), 0u);
+    for (const auto& disk : facts["disks"].items) EXPECT_FALSE(disk.has("serial")) << "serials only with /serials";
+    EXPECT_FALSE(facts["system"].has("uuid"));
+}
+
+TEST(KcreportTool, HelpBadOptionsAndUnwritableReports) {
+    WorkFolder work;
+    ASSERT_TRUE(work.tool_copied());
+
+    write_file(work.path() + "run.bat", "kcreport /? > help.txt");
+    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    ASSERT_TRUE(exit_code);
+    EXPECT_EQ(*exit_code, 0u);
+    std::string help = read_file(work.path() + "help.txt");
+    EXPECT_NE(help.find("用法"), std::string::npos) << "code page 936 bytes as they are when redirected";
+    EXPECT_NE(help.find("/json"), std::string::npos);
+    EXPECT_TRUE(work.report_folder_files().empty()) << "help writes no report";
+
+    write_file(work.path() + "run.bat", "kcreport /r kcp /ini /bogus 2> err.txt");
+    exit_code = work.run_batch("run.bat");
+    ASSERT_TRUE(exit_code);
+    EXPECT_EQ(*exit_code, 2u);
+    std::string error = read_file(work.path() + "err.txt");
+    EXPECT_NE(error.find("\"/bogus\""), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
+    EXPECT_FALSE(file_exists(work.path() + "Reports")) << "nothing written";
+
+    write_file(work.path() + "run.bat", "kcreport /json missing\\pc.json 2> err.txt");
+    exit_code = work.run_batch("run.bat");
+    ASSERT_TRUE(exit_code);
+    EXPECT_EQ(*exit_code, 3u);
+    error = read_file(work.path() + "err.txt");
+    EXPECT_NE(error.find("missing\\pc.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("文件夹不存在"), std::string::npos) << error;
 }
 
 }  // namespace

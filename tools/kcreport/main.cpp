@@ -1,27 +1,78 @@
-// kcreport: writes the hardware report Reports\<name>.ini that hwcheck reads.
-//   kcreport /r NAME /ini [other switches ignored] [profile ignored]
-// No window, no console; exit code 0 when the report was written.
+// kcreport: the machine's hardware as an INI report (what hwcheck reads,
+// Reports\<name>.ini) and as JSON. A console program that never opens a
+// window; "kcreport /?" tells the options and exit codes.
 #include <windows.h>
 
-#include "tools/kcreport/collect/report_builder.h"
+#include "tools/kcreport/collect/console.h"
+#include "tools/kcreport/collect/inventory_reader.h"
 #include "tools/kcreport/collect/report_file.h"
 #include "tools/kcreport/collect/system_dlls.h"
+#include "tools/kcreport/collect/wide_text.h"
 #include "tools/kcreport/report/command_line.h"
+#include "tools/kcreport/report/ini_report.h"
+#include "tools/kcreport/report/json_report.h"
 
 namespace {
+
 constexpr int kExitWritten = 0;
-constexpr int kExitBadCommandLine = 1;
-constexpr int kExitNotWritten = 2;
+constexpr int kExitBadCommandLine = 2;
+constexpr int kExitNotWritten = 3;
+constexpr unsigned kUtf8 = 65001;  // CP_UTF8
+
+void tell(const Text& line) { kcreport::write_stream(kcreport::Stream::Err, line + "\r\n", kcreport::kReportCodePage); }
+
+void tell_write_failure(const std::string& path, unsigned long error) {
+    tell(kcreport::write_failure_message(kcreport::full_path(path), error, kcreport::system_error_text(error)));
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
+int main() {
     // The work folder may hold DLLs planted by other users.
     kcreport::sys::restrict_dll_search();
     // No "insert a disk" boxes from empty card readers while disks are probed.
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
-    auto options = kcreport::parse_command_line(arguments ? arguments : "");
-    if (!options) return kExitBadCommandLine;
-    kcreport::IniDocument report = kcreport::build_report();
-    return kcreport::write_report(options->report_name, report.render()) ? kExitWritten : kExitNotWritten;
+    const char* command_line = ::GetCommandLineA();
+    Text error;
+    auto options = kcreport::parse_command_line(kcreport::arguments_of(command_line ? command_line : ""), &error);
+    if (!options) {
+        tell(error);
+        return kExitBadCommandLine;
+    }
+    if (options->action == kcreport::Action::Help) {
+        kcreport::write_stream(kcreport::Stream::Out, kcreport::usage_text(), kcreport::kReportCodePage);
+        return kExitWritten;
+    }
+
+    kcreport::Inventory inventory = kcreport::read_inventory();
+    int exit_code = kExitWritten;
+    if (options->write_ini) {
+        std::string path;
+        unsigned long result = kcreport::write_report(options->report_name, kcreport::ini_report(inventory).render(), &path);
+        if (result != 0) {
+            tell_write_failure(path, result);
+            exit_code = kExitNotWritten;
+        }
+    }
+    if (options->json) {
+        kcreport::JsonOptions json_options;
+        json_options.serials = options->serials;
+        std::string json = kcreport::render_json(inventory, json_options, kcreport::decode_report_char);
+        if (options->json_path.empty()) {
+            if (!kcreport::write_stream(kcreport::Stream::Out, json, kUtf8)) {
+                unsigned long result = ::GetLastError();
+                tell(kcreport::write_failure_message("标准输出", result, kcreport::system_error_text(result)));
+                exit_code = kExitNotWritten;
+            }
+        } else {
+            unsigned long result = kcreport::write_file_atomically(options->json_path, json);
+            if (result != 0) {
+                tell_write_failure(options->json_path, result);
+                exit_code = kExitNotWritten;
+            }
+        }
+    }
+    if (!inventory.failed_parts.empty()) tell(kcreport::partial_report_message(kcreport::failed_parts_text(inventory)));
+    return exit_code;
 }

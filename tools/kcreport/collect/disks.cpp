@@ -54,19 +54,27 @@ std::optional<std::uint64_t> disk_size(HANDLE device) {
     return std::nullopt;
 }
 
-Text describe(const std::optional<storage::Device>& device, std::optional<std::uint64_t> size,
-              const Text& fallback_name) {
-    Text model = device ? firmware_to_report_text(device->model()) : Text();
-    if (model.empty()) model = fallback_name;
-    std::string bus = device ? storage::bus_name(device->bus) : "";
-    bool is_virtual = device && storage::is_virtual_disk(*device);
-    return disk_value(model, size, bus, is_virtual);
+DiskFacts describe(const std::optional<storage::Device>& device, std::optional<std::uint64_t> size,
+                   const Text& fallback_name) {
+    DiskFacts disk;
+    disk.model = device ? firmware_to_report_text(device->model()) : Text();
+    if (disk.model.empty()) disk.model = fallback_name;
+    disk.size_bytes = size;
+    disk.bus = device ? storage::bus_name(device->bus) : "";
+    disk.is_virtual = device && storage::is_virtual_disk(*device);
+    if (device) disk.serial = firmware_to_report_text(device->serial);
+    return disk;
+}
+
+// A disk the report can say anything about.
+bool worth_listing(const DiskFacts& disk) {
+    return !disk_value(disk.model, disk.size_bytes, disk.bus, disk.is_virtual).empty();
 }
 
 // Wine and locked-down systems that hide the physical drives: one line per
 // fixed volume, named after the device where it answers, sized by the volume.
-std::vector<Text> read_fixed_volumes() {
-    std::vector<Text> lines;
+std::vector<DiskFacts> read_fixed_volumes() {
+    std::vector<DiskFacts> lines;
     DWORD drives = ::GetLogicalDrives();
     for (int letter = 0; letter < 26; ++letter) {
         if (!(drives & (1u << letter))) continue;
@@ -84,16 +92,16 @@ std::vector<Text> read_fixed_volumes() {
         }
         char name[32];
         std::snprintf(name, sizeof name, "本地磁盘 %c:", static_cast<char>('A' + letter));
-        Text line = describe(device, size, name);
-        if (!line.empty()) lines.push_back(line);
+        DiskFacts line = describe(device, size, name);
+        if (worth_listing(line)) lines.push_back(line);
     }
     return lines;
 }
 
 }  // namespace
 
-std::vector<Text> read_disks() {
-    std::vector<Text> lines;
+std::vector<DiskFacts> read_disks() {
+    std::vector<DiskFacts> lines;
     for (int number = 0; number < kMaxPhysicalDrives; ++number) {
         wchar_t path[32];
         std::swprintf(path, 32, L"\\\\.\\PhysicalDrive%d", number);
@@ -102,8 +110,8 @@ std::vector<Text> read_disks() {
         std::optional<storage::Device> device = query_device(drive.get());
         std::optional<std::uint64_t> size = disk_size(drive.get());
         if (!device && !size) continue;
-        Text line = describe(device, size, Text());
-        if (!line.empty()) lines.push_back(line);
+        DiskFacts line = describe(device, size, Text());
+        if (worth_listing(line)) lines.push_back(line);
     }
     if (lines.empty()) lines = read_fixed_volumes();
     return lines;

@@ -52,55 +52,106 @@ std::vector<Adapter> read_display_adapters() {
     return order_adapters(adapters);
 }
 
-std::optional<MonitorFacts> read_primary_monitor(const SetupApi& setup) {
+namespace {
+
+struct StoredEdid {
+    std::wstring driver;  // "{4d36e96e-...}\0001"
+    edid::Monitor monitor;
+};
+
+// Every monitor EDID the system keeps, in SetupAPI's order.
+std::vector<StoredEdid> stored_edids(const SetupApi& setup) {
+    std::vector<StoredEdid> found;
+    if (!setup) return found;
+    SetupApi::DeviceList monitors = setup.present_devices(&kMonitorClass, nullptr);
+    SP_DEVINFO_DATA info;
+    for (DWORD index = 0; index < 64 && monitors.next(info, index); ++index) {
+        win::unique_hkey key(monitors.open_device_key(info));
+        if (!key) continue;
+        BYTE bytes[kMaxEdidBytes];
+        DWORD size = sizeof bytes;
+        DWORD type = 0;
+        if (::RegQueryValueExW(key.get(), L"EDID", nullptr, &type, bytes, &size) != ERROR_SUCCESS ||
+            type != REG_BINARY) {
+            continue;
+        }
+        auto parsed = edid::parse(bytes, size);
+        if (!parsed) continue;
+        auto driver = monitors.text_property(info, SPDRP_DRIVER);
+        found.push_back(StoredEdid{driver ? *driver : std::wstring(), *parsed});
+    }
+    return found;
+}
+
+// The monitor's DeviceID ends in its driver key, which SetupAPI lists as the
+// device's SPDRP_DRIVER.
+const StoredEdid* edid_of(const std::vector<StoredEdid>& edids, const std::wstring& device_id) {
+    for (const StoredEdid& stored : edids) {
+        const std::wstring& driver = stored.driver;
+        if (!driver.empty() && device_id.size() >= driver.size() &&
+            _wcsicmp(device_id.c_str() + device_id.size() - driver.size(), driver.c_str()) == 0) {
+            return &stored;
+        }
+    }
+    return nullptr;
+}
+
+MonitorFacts facts_of(const edid::Monitor& monitor, bool primary) {
+    return MonitorFacts{firmware_to_report_text(monitor.model()), monitor.diagonal_tenths_inch(), primary};
+}
+
+}  // namespace
+
+std::vector<MonitorFacts> read_monitors(const SetupApi& setup) {
+    struct Active {
+        DISPLAY_DEVICEW device;
+        bool on_primary_adapter;
+    };
+    std::vector<Active> active;
     DISPLAY_DEVICEW adapter;
     DISPLAY_DEVICEW monitor;
-    bool found = false;
-    for (DWORD index = 0; index < 64 && !found && display_device(nullptr, index, adapter); ++index) {
-        if (!(adapter.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE)) continue;
+    for (DWORD index = 0; index < 64 && display_device(nullptr, index, adapter); ++index) {
         std::wstring adapter_name = field(adapter.DeviceName, 32);
         for (DWORD m = 0; m < 16 && display_device(adapter_name.c_str(), m, monitor); ++m) {
             if (monitor.StateFlags & DISPLAY_DEVICE_ACTIVE) {
-                found = true;
-                break;
+                active.push_back(Active{monitor, (adapter.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0});
             }
         }
+    }
+    std::vector<StoredEdid> edids = stored_edids(setup);
+
+    // The primary: the first active monitor of the primary adapter; without
+    // a matching EDID the first stored one stands for it, as hwcheck has
+    // always been told.
+    std::vector<MonitorFacts> monitors;
+    const Active* primary = nullptr;
+    for (const Active& candidate : active) {
+        if (candidate.on_primary_adapter) {
+            primary = &candidate;
+            break;
+        }
+    }
+    std::wstring primary_id = primary ? field(primary->device.DeviceID, 128) : std::wstring();
+    if (const StoredEdid* matched = edid_of(edids, primary_id)) {
+        monitors.push_back(facts_of(matched->monitor, true));
+    } else if (!edids.empty()) {
+        monitors.push_back(facts_of(edids.front().monitor, true));
+    } else if (primary) {
+        Text name = to_report_text(field(primary->device.DeviceString, 128));
+        if (!name.empty()) monitors.push_back(MonitorFacts{name, 0, true});
     }
 
-    // The monitor's DeviceID ends in its driver key ("{4d36e96e-...}\0001"),
-    // which SetupAPI lists as the device's SPDRP_DRIVER.
-    std::wstring device_id = found ? field(monitor.DeviceID, 128) : std::wstring();
-    std::optional<edid::Monitor> best;
-    if (setup) {
-        SetupApi::DeviceList monitors = setup.present_devices(&kMonitorClass, nullptr);
-        SP_DEVINFO_DATA info;
-        for (DWORD index = 0; index < 64 && monitors.next(info, index); ++index) {
-            win::unique_hkey key(monitors.open_device_key(info));
-            if (!key) continue;
-            BYTE bytes[kMaxEdidBytes];
-            DWORD size = sizeof bytes;
-            DWORD type = 0;
-            if (::RegQueryValueExW(key.get(), L"EDID", nullptr, &type, bytes, &size) != ERROR_SUCCESS ||
-                type != REG_BINARY) {
-                continue;
-            }
-            auto parsed = edid::parse(bytes, size);
-            if (!parsed) continue;
-            auto driver = monitors.text_property(info, SPDRP_DRIVER);
-            bool matches = driver && !driver->empty() && device_id.size() >= driver->size() &&
-                           _wcsicmp(device_id.c_str() + device_id.size() - driver->size(), driver->c_str()) == 0;
-            if (matches || !best) best = parsed;
-            if (matches) break;
+    for (const Active& other : active) {
+        if (&other == primary) continue;
+        MonitorFacts facts;
+        if (const StoredEdid* matched = edid_of(edids, field(other.device.DeviceID, 128))) {
+            facts = facts_of(matched->monitor, false);
+        } else {
+            facts.model = to_report_text(field(other.device.DeviceString, 128));
         }
+        if (!facts.model.empty()) monitors.push_back(facts);
     }
-    if (best) {
-        return MonitorFacts{firmware_to_report_text(best->model()), best->diagonal_tenths_inch()};
-    }
-    if (found) {
-        Text name = to_report_text(field(monitor.DeviceString, 128));
-        if (!name.empty()) return MonitorFacts{name, 0};
-    }
-    return std::nullopt;
+    return monitors;
 }
 
 }  // namespace kcreport

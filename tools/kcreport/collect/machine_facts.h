@@ -9,7 +9,7 @@
 
 #include "base/types.h"
 #include "tools/kcreport/collect/setup_api.h"
-#include "tools/kcreport/report/report_text.h"
+#include "tools/kcreport/report/inventory.h"
 
 namespace kcreport {
 
@@ -39,13 +39,10 @@ CpuFacts read_cpu_facts();
 
 std::vector<Adapter> read_display_adapters();
 
-struct MonitorFacts {
-    Text model;
-    unsigned diagonal_tenths_inch = 0;
-};
-// The active monitor of the primary adapter, from its EDID where one is
-// stored, else by its device string.
-std::optional<MonitorFacts> read_primary_monitor(const SetupApi& setup);
+// The active monitors, each from its EDID where one is stored, else by its
+// device string. The one marked primary is the primary adapter's active
+// monitor (or, when its EDID cannot be matched, the first EDID stored).
+std::vector<MonitorFacts> read_monitors(const SetupApi& setup);
 
 struct ChipsetFacts {
     std::vector<Text> host_bridges;
@@ -53,14 +50,10 @@ struct ChipsetFacts {
 };
 ChipsetFacts read_chipset(const SetupApi& setup);
 
-// One report line per physical disk: "model (size GB, bus)". Without access
-// to any physical drive (Wine), one line per fixed volume instead.
-std::vector<Text> read_disks();
+// The physical disks. Without access to any physical drive (Wine), one
+// entry per fixed volume instead. Entries with nothing to tell are left out.
+std::vector<DiskFacts> read_disks();
 
-struct OsMemory {
-    std::optional<std::uint64_t> installed_kb;  // GetPhysicallyInstalledSystemMemory
-    std::uint64_t total_bytes = 0;              // what the OS manages
-};
 OsMemory read_os_memory();
 
 }  // namespace kcreport

@@ -34,3 +34,16 @@ Text firmware_to_report_text(const std::string& bytes) {
 }
 
 }  // namespace kcreport
+
+namespace kcreport {
+
+std::uint32_t decode_report_char(const char* bytes, std::size_t length) {
+    if (!bytes || length == 0 || length > 2) return 0;
+    wchar_t wide[2] = {};
+    // MB_ERR_INVALID_CHARS: an undefined pair fails instead of turning into
+    // the code page's default character.
+    int count = ::MultiByteToWideChar(kReportCodePage, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(length), wide, 2);
+    return count == 1 ? static_cast<std::uint32_t>(wide[0]) : 0;
+}
+
+}  // namespace kcreport

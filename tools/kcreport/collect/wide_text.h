@@ -1,6 +1,7 @@
 // Conversions into the report's code page 936.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/types.h"
@@ -14,5 +15,13 @@ Text to_report_text(const std::wstring& text);
 // Firmware and device strings: UTF-8 where they are valid UTF-8, otherwise
 // one character per byte (Latin-1), which keeps ASCII as it is.
 Text firmware_to_report_text(const std::string& bytes);
+
+}  // namespace kcreport
+
+namespace kcreport {
+
+// One code page 936 character (1 or 2 bytes) as a Unicode code point; 0 when
+// the bytes are no character of the code page. For gbk_to_utf8.
+std::uint32_t decode_report_char(const char* bytes, std::size_t length);
 
 }  // namespace kcreport

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds each parser of kcreport natively with libFuzzer and AddressSanitizer
+# Builds each parser of kcreport (and its command line) natively with libFuzzer and AddressSanitizer
 # and runs it for a bounded time.
 #   run-fuzzers.sh [SECONDS_EACH]      (default 60, or $FUZZ_SECONDS)
 #   FUZZ_BUILD_DIR   where binaries and corpora go (default build/fuzz)
@@ -51,9 +51,16 @@ seed("storage_descriptor", struct.pack("<IIBBBBIIIIII", 0x28, 36 + len(strings),
 PY
 
 status=0
-for target in smbios edid storage_descriptor text; do
+seed_line=$out/corpus/command_line/batch-line
+mkdir -p "$out/corpus/command_line"
+printf '%s' 'kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf' > "$seed_line"
+printf '%s' '"C:\kc\kcreport.exe" /json "out file.json" /serials' > "$out/corpus/command_line/json-line"
+
+for target in smbios edid storage_descriptor text command_line; do
   echo "== fuzz_$target: building"
-  "$CXX" "${flags[@]}" "$here/fuzz_$target.cpp" "${sources[@]}" -o "$out/fuzz_$target"
+  extra=()
+  [ "$target" = command_line ] && extra=("$root/tools/kcreport/report/command_line.cpp")
+  "$CXX" "${flags[@]}" "$here/fuzz_$target.cpp" "${sources[@]}" "${extra[@]}" -o "$out/fuzz_$target"
   mkdir -p "$out/corpus/$target"
   echo "== fuzz_$target: running ${seconds}s"
   if ! (cd "$out" && "./fuzz_$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \

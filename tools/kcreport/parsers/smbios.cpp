@@ -195,6 +195,26 @@ std::string normalize_memory_maker(const std::string& raw) {
     return maker;
 }
 
+std::string uuid_text(const std::uint8_t* bytes, std::uint8_t major, std::uint8_t minor) {
+    bool all_zero = true, all_ff = true;
+    for (int i = 0; i < 16; ++i) {
+        all_zero = all_zero && bytes[i] == 0x00;
+        all_ff = all_ff && bytes[i] == 0xFF;
+    }
+    if (all_zero || all_ff) return {};
+    bool little_endian = major > 2 || (major == 2 && minor >= 6);
+    static const int kLittle[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
+        std::uint8_t b = bytes[little_endian ? kLittle[i] : i];
+        text.push_back(kHex[b >> 4]);
+        text.push_back(kHex[b & 0x0F]);
+    }
+    return text;
+}
+
 Facts extract_facts(const Table& table) {
     Facts facts;
     std::vector<std::uint16_t> system_arrays;
@@ -216,12 +236,19 @@ Facts extract_facts(const Table& table) {
                 break;
             case 1:
                 if (!facts.system && s.formatted_size() >= 0x08) {
-                    facts.system = SystemProduct{s.string_field(0x04), s.string_field(0x05), s.string_field(0x06)};
+                    facts.system = SystemProduct{s.string_field(0x04), s.string_field(0x05), s.string_field(0x06),
+                                                 trim(s.string_field(0x07)), ""};
+                    if (s.formatted_size() >= 0x18) {
+                        std::uint8_t uuid[16];
+                        for (std::size_t i = 0; i < 16; ++i) uuid[i] = *s.u8(0x08 + i);
+                        facts.system->uuid = uuid_text(uuid, table.major, table.minor);
+                    }
                 }
                 break;
             case 2:
                 if (!facts.board && s.formatted_size() >= 0x07) {
-                    facts.board = Board{s.string_field(0x04), s.string_field(0x05), s.string_field(0x06)};
+                    facts.board = Board{s.string_field(0x04), s.string_field(0x05), s.string_field(0x06),
+                                        trim(s.string_field(0x07))};
                 }
                 break;
             case 4: {
@@ -276,6 +303,7 @@ Facts extract_facts(const Table& table) {
                 }
                 module.maker = s.string_field(0x17);
                 module.part_number = trim(s.string_field(0x1A));
+                module.serial = trim(s.string_field(0x18));
                 facts.modules.push_back(module);
                 break;
             }

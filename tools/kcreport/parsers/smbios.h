@@ -65,9 +65,12 @@ struct Bios {
 };
 struct SystemProduct {
     std::string manufacturer, product, version;
+    std::string serial;
+    std::string uuid;  // "4C4C4544-0042-..." ; empty when not set (all 00 or all FF)
 };
 struct Board {
     std::string manufacturer, product, version;
+    std::string serial;
 };
 struct Processor {
     std::string version;
@@ -82,6 +85,7 @@ struct MemoryModule {
     std::string bank_locator;
     std::string type_name;  // "DDR3" and so on; empty when not told
     unsigned speed_mhz = 0;
+    std::string serial;
 };
 
 struct Facts {
@@ -93,6 +97,11 @@ struct Facts {
 };
 
 Facts extract_facts(const Table& table);
+
+// The 16 bytes of a type 1 UUID as text. From SMBIOS 2.6 on the first three
+// fields are little-endian (as Windows shows them); before, all big-endian.
+// Empty for all 00 (not present) or all FF (not set).
+std::string uuid_text(const std::uint8_t* bytes, std::uint8_t major, std::uint8_t minor);
 
 // Memory-type byte of a type 17 structure as a name; empty for unknown codes.
 std::string memory_type_name(std::uint8_t code);

@@ -14,6 +14,7 @@ constexpr std::size_t kRemovableField = 10;
 constexpr std::size_t kVendorOffsetField = 12;
 constexpr std::size_t kProductOffsetField = 16;
 constexpr std::size_t kRevisionOffsetField = 20;
+constexpr std::size_t kSerialOffsetField = 24;
 constexpr std::size_t kBusTypeField = 28;
 constexpr std::size_t kFixedSize = 36;  // up to RawPropertiesLength included
 
@@ -53,6 +54,7 @@ std::optional<Device> parse_device_descriptor(const std::uint8_t* data, std::siz
     device.vendor = string_at(buffer, *buffer.u32(kVendorOffsetField));
     device.product = string_at(buffer, *buffer.u32(kProductOffsetField));
     device.revision = string_at(buffer, *buffer.u32(kRevisionOffsetField));
+    device.serial = string_at(buffer, *buffer.u32(kSerialOffsetField));
     device.bus = static_cast<Bus>(*buffer.u32(kBusTypeField));
     device.removable = *buffer.u8(kRemovableField) != 0;
     return device;

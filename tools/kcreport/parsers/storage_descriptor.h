@@ -20,6 +20,7 @@ struct Device {
     std::string vendor;    // trimmed; may be empty
     std::string product;   // trimmed; may be empty
     std::string revision;  // trimmed; may be empty
+    std::string serial;    // trimmed; may be empty (offset 0 or -1: none)
     Bus bus = Bus::Unknown;
     bool removable = false;
     // Vendor and product as one model name, without the "ATA" pseudo vendor

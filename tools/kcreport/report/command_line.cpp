@@ -1,13 +1,14 @@
 #include "tools/kcreport/report/command_line.h"
 
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 namespace kcreport {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 64;
-constexpr char kDefaultReportName[] = "report";
+const char kHint[] = "输入 kcreport /? 查看用法。";
 
 std::vector<std::string> split_arguments(const std::string& line) {
     std::vector<std::string> words;
@@ -36,7 +37,48 @@ std::string upper(std::string text) {
     return text;
 }
 
+bool is_switch(const std::string& word) { return word.size() > 1 && (word[0] == '/' || word[0] == '-'); }
+
+// "/json", "-JSON" and "--json" all name "JSON".
+std::string switch_name(const std::string& word) {
+    std::size_t skip = word.compare(0, 2, "--") == 0 ? 2 : 1;
+    return upper(word.substr(skip));
+}
+
+bool is_help(const std::string& word) {
+    if (!is_switch(word)) return false;
+    std::string name = switch_name(word);
+    return name == "?" || name == "H" || name == "HELP";
+}
+
+bool ends_with(const std::string& text, const char* suffix) {
+    std::string tail = suffix;
+    return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::optional<Options> refuse(Text* error, Text message) {
+    // The message quotes the caller's words, which may hold line breaks.
+    for (char& c : message) {
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    }
+    if (error) *error = "kcreport: " + message + kHint;
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::string arguments_of(const std::string& command_line) {
+    std::size_t pos = 0;
+    if (!command_line.empty() && command_line[0] == '"') {
+        // A quoted name ends at its closing quote, blank or not.
+        pos = command_line.find('"', 1);
+        pos = pos == std::string::npos ? command_line.size() : pos + 1;
+    } else {
+        while (pos < command_line.size() && command_line[pos] != ' ' && command_line[pos] != '\t') ++pos;
+    }
+    while (pos < command_line.size() && (command_line[pos] == ' ' || command_line[pos] == '\t')) ++pos;
+    return command_line.substr(pos);
+}
 
 bool is_safe_report_name(const std::string& name) {
     if (name.empty() || name.size() > kMaxNameLength || name[0] == '.') return false;
@@ -60,19 +102,122 @@ bool is_safe_report_name(const std::string& name) {
     return true;
 }
 
-std::optional<Options> parse_command_line(const std::string& arguments) {
+std::optional<Options> parse_command_line(const std::string& arguments, Text* error) {
     Options options;
-    options.report_name = kDefaultReportName;
     std::vector<std::string> words = split_arguments(arguments);
+    for (const std::string& word : words) {
+        if (is_help(word)) {
+            options.action = Action::Help;
+            return options;
+        }
+    }
+    bool ini_asked = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        bool is_switch = !word.empty() && (word[0] == '/' || word[0] == '-');
-        if (!is_switch || upper(word.substr(1)) != "R") continue;
-        if (i + 1 >= words.size()) return std::nullopt;
-        options.report_name = words[++i];
+        if (!is_switch(word)) {
+            // The profile of the batch line ("cpu.rpf"): accepted and ignored.
+            if (ends_with(upper(word), ".RPF")) continue;
+            return refuse(error, "多余的参数 \"" + word + "\"。");
+        }
+        std::string name = switch_name(word);
+        if (name == "R") {
+            if (i + 1 >= words.size() || is_switch(words[i + 1])) return refuse(error, "选项 \"" + word + "\" 缺少报告名。");
+            options.report_name = words[++i];
+            if (!is_safe_report_name(options.report_name)) {
+                return refuse(error, "报告名 \"" + options.report_name +
+                                         "\" 不可用（只可用字母、数字、-、_ 和 .，最多 64 个字符）。");
+            }
+            ini_asked = true;
+        } else if (name == "INI") {
+            ini_asked = true;
+        } else if (name == "JSON") {
+            options.json = true;
+            if (i + 1 < words.size() && !is_switch(words[i + 1])) options.json_path = words[++i];
+        } else if (name == "SERIALS") {
+            options.serials = true;
+        } else if (name == "SILENT" || name == "HW" || name == "NOICONS") {
+            // Switches of the batch line; the tool never opens a window anyway.
+        } else {
+            return refuse(error, "未知选项 \"" + word + "\"。");
+        }
     }
-    if (!is_safe_report_name(options.report_name)) return std::nullopt;
+    options.write_ini = !options.json || ini_asked;
     return options;
+}
+
+Text usage_text() {
+    return "kcreport —— 不用 WMI 的硬件检测报告工具（Windows XP 至 11）\r\n"
+           "\r\n"
+           "用法：\r\n"
+           "  kcreport [/r 名称] [/ini] [/json [文件]] [/serials] [/SILENT] [/HW] [/NOICONS] [配置.rpf]\r\n"
+           "  kcreport /?\r\n"
+           "\r\n"
+           "选项（以 / 或 - 开头，不区分大小写）：\r\n"
+           "  /r 名称        报告写入当前文件夹下的 Reports\\名称.ini（默认 report）\r\n"
+           "  /ini           写 INI 报告；不带 /json 时总会写\r\n"
+           "  /json [文件]   以 UTF-8 JSON 写出同样的信息（原子写入）；不给文件时写到标准输出\r\n"
+           "  /serials       JSON 中包含序列号和 UUID（默认不含：它们能认出这台机器）\r\n"
+           "  /SILENT /HW /NOICONS\r\n"
+           "                 为兼容保留，不起作用（本工具从不打开窗口）\r\n"
+           "  配置.rpf       为兼容保留，不起作用\r\n"
+           "  /?  -h  --help 显示本帮助\r\n"
+           "\r\n"
+           "退出码：\r\n"
+           "  0  报告已写出；某部分读取失败时其余部分照常写出，并在报告中注明失败的部分\r\n"
+           "  2  命令行有误，未写任何文件\r\n"
+           "  3  报告无法写出（会说明路径和原因）\r\n"
+           "\r\n"
+           "例：\r\n"
+           "  kcreport /json              JSON 写到屏幕\r\n"
+           "  kcreport /json pc.json      JSON 写到 pc.json\r\n"
+           "  kcreport /r kcp /ini        INI 写到 Reports\\kcp.ini\r\n";
+}
+
+Text write_failure_message(const std::string& path, unsigned long error_code, const Text& system_message) {
+    Text reason;
+    switch (error_code) {
+        case 2:   // ERROR_FILE_NOT_FOUND
+        case 3:   // ERROR_PATH_NOT_FOUND
+            reason = "文件夹不存在";
+            break;
+        case 5:  // ERROR_ACCESS_DENIED
+            reason = "拒绝访问（只读，或没有写入权限）";
+            break;
+        case 19:  // ERROR_WRITE_PROTECT
+            reason = "磁盘有写保护";
+            break;
+        case 15:  // ERROR_INVALID_DRIVE
+        case 21:  // ERROR_NOT_READY
+            reason = "驱动器不存在或没有就绪";
+            break;
+        case 32:  // ERROR_SHARING_VIOLATION
+        case 33:  // ERROR_LOCK_VIOLATION
+            reason = "文件正被其他程序使用";
+            break;
+        case 39:   // ERROR_HANDLE_DISK_FULL
+        case 112:  // ERROR_DISK_FULL
+            reason = "磁盘已满";
+            break;
+        case 123:  // ERROR_INVALID_NAME
+        case 161:  // ERROR_BAD_PATHNAME
+            reason = "路径或文件名无效";
+            break;
+        default: {
+            reason = system_message;
+            while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ' ||
+                                       reason.back() == '.')) {
+                reason.pop_back();
+            }
+            if (reason.empty()) reason = "系统错误";
+        }
+    }
+    char code[32];
+    std::snprintf(code, sizeof code, "（错误 %lu）", error_code);
+    return "kcreport: 无法写入 \"" + path + "\"：" + reason + code;
+}
+
+Text partial_report_message(const Text& failed_parts) {
+    return "kcreport: 报告不完整，未能读取：" + failed_parts;
 }
 
 }  // namespace kcreport

@@ -1,22 +1,50 @@
-// The tool's command line: "kcreport /r NAME /ini [other switches] [profile]".
+// The tool's command line. hwcheck's batch line
+//   kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf
+// must keep working exactly as it always has; the rest is for people who
+// run the tool themselves.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "base/types.h"
+
 namespace kcreport {
 
+enum class Action { Report, Help };
+
 struct Options {
-    std::string report_name;  // checked: safe as a file name in Reports
+    Action action = Action::Report;
+    std::string report_name = "report";  // checked: safe as a file name in Reports
+    bool write_ini = true;               // Reports\<report_name>.ini
+    bool json = false;
+    std::string json_path;  // empty: standard output
+    bool serials = false;
 };
 
-// Switches start with '/' or '-' and are matched without regard to case;
-// unknown switches and the profile name are ignored. Nothing when /r has no
-// name or the name is not a safe file name.
-std::optional<Options> parse_command_line(const std::string& arguments);
+// Switches start with '/' or '-' ("--help" too) and are matched without
+// regard to case. Nothing for a bad command line, with `error` (when given)
+// set to one line naming what is wrong. /? anywhere asks for the help.
+// Without /json the INI report is written; with it, only when /r or /ini
+// asks for it as well.
+std::optional<Options> parse_command_line(const std::string& arguments, Text* error = nullptr);
+
+// What follows the program's name in a whole command line as
+// GetCommandLine gives it (the name may be quoted).
+std::string arguments_of(const std::string& command_line);
 
 // Letters, digits, '-', '_' and '.', 1 to 64 characters, not starting with
 // a dot, no "..", and no DOS device name (CON, NUL, COM1 ...).
 bool is_safe_report_name(const std::string& name);
+
+// The help text, CRLF lines in code page 936.
+Text usage_text();
+
+// One line for a report that could not be written: the path and why, from
+// the system's error code (and its own message for codes without ours).
+Text write_failure_message(const std::string& path, unsigned long error_code, const Text& system_message);
+
+// One line naming the parts of a partial report.
+Text partial_report_message(const Text& failed_parts);
 
 }  // namespace kcreport

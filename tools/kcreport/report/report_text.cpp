@@ -42,7 +42,9 @@ std::string one_decimal(std::uint64_t value, std::uint64_t divisor) {
 
 }  // namespace
 
-Text os_value(const OsFacts& os) {
+Text tidy_text(const Text& text) { return collapse_blanks(text); }
+
+Text os_name(const OsFacts& os) {
     Text name = collapse_blanks(os.product_name);
     if (name.empty()) {
         unsigned version = os.major * 100 + os.minor;
@@ -68,7 +70,11 @@ Text os_value(const OsFacts& os) {
         !contains(name, "Edition")) {
         name += os.xp_home ? " Home Edition" : " Professional";
     }
-    Text value = name;
+    return name;
+}
+
+Text os_value(const OsFacts& os) {
+    Text value = os_name(os);
     Text sp = collapse_blanks(os.service_pack);
     if (!sp.empty()) value += " " + sp;
     value += " (" + number(os.major) + "." + number(os.minor) + "." + number(os.build) + ", " +

@@ -21,6 +21,11 @@ struct OsFacts {
 };
 // "Windows 7 Ultimate Service Pack 1 (6.1.7601, 64 位)".
 Text os_value(const OsFacts& os);
+// The name part of os_value: "Windows 7 Ultimate".
+Text os_name(const OsFacts& os);
+
+// Tabs and NULs as blanks, runs of blanks as one, none at either end.
+Text tidy_text(const Text& text);
 
 // The brand string with its padding removed, then the core and thread
 // counts where known: "Intel(R) Core(TM) i5-2400 CPU @ 3.10GHz (4 核 / 4 线程)".

@@ -1,0 +1,77 @@
+// INI reports written by the report builder as it was before the inventory
+// and JSON output were added, from the two fixtures of
+// report_output_test.cpp. hwcheck reads these bytes: they must not change.
+#pragma once
+
+namespace golden {
+
+inline const char kRichMachineIni[] =
+    "[系统摘要]\r\n"
+    "计算机|操作系统=Windows 7 Ultimate Service Pack 1 (6.1.7601, 64 位)\r\n"
+    "主板|主板名称=Dell Inc. 0HY9JP\r\n"
+    "计算机|系统型号=Dell Inc. OptiPlex 790\r\n"
+    "主板|BIOS=American Megatrends Inc. 2.10 (03/15/2012)\r\n"
+    "主板|处理器名称=Intel(R) Core(TM) i5-2400 CPU @ 3.10GHz (4 核 / 4 线程)\r\n"
+    "计算机|虚拟机=否\r\n"
+    "主板|主板芯片组=Intel(R) Xeon(R) E3 - 1200/2nd Generation Intel(R) Core(TM) Processor Family DRAM Controller - 0100 / Intel(R) Q65 Express Chipset Family LPC Interface Controller - 1C22\r\n"
+    "显示设备|3D 加速器1=NVIDIA GeForce GTX 1060 6GB (6 GB)\r\n"
+    "显示设备|3D 加速器2=Intel(R) HD Graphics\r\n"
+    "显示设备|显示器1=DELL U2412M (24 英寸)\r\n"
+    "存储设备|硬盘驱动器1=WDC WD5000AAKX-00ERMA0 (500 GB, SATA)\r\n"
+    "存储设备|硬盘驱动器2=Samsung SSD 860 EVO 250GB (250 GB, SATA)\r\n"
+    "存储设备|硬盘驱动器3=VBOX HARDDISK (21 GB, SATA, 虚拟磁盘)\r\n"
+    "\r\n"
+    "[DMI]\r\n"
+    "内存设备1|内存设备|大小=4096 MB\r\n"
+    "内存设备1|内存设备|制造商=Kingston\r\n"
+    "内存设备1|内存设备|类型=DDR3\r\n"
+    "内存设备1|内存设备|速度=1600 MT/s\r\n"
+    "内存设备1|内存设备|位置=DIMM_A1\r\n"
+    "内存设备1|内存设备|型号=99U5471-012.A00LF\r\n"
+    "内存设备2|内存设备|大小=4096 MB\r\n"
+    "内存设备2|内存设备|制造商=未知\r\n"
+    "内存设备2|内存设备|类型=DDR3\r\n"
+    "内存设备2|内存设备|速度=1600 MT/s\r\n"
+    "内存设备2|内存设备|位置=DIMM_A2\r\n"
+    "内存设备3|内存设备|制造商=Samsung\r\n"
+    "内存设备3|内存设备|位置=DIMM_B1\r\n"
+    "内存设备4|内存设备|大小=2048 MB\r\n"
+    "内存设备4|内存设备|制造商=Samsung\r\n"
+    "内存设备4|内存设备|类型=DDR3\r\n"
+    "内存设备4|内存设备|速度=1333 MT/s\r\n"
+    "内存设备4|内存设备|位置=DIMM_B2\r\n"
+    "内存设备4|内存设备|型号=M378B5773DH0-CH9\r\n"
+    "内存设备5|内存设备|大小=1024 MB\r\n"
+    "内存设备5|内存设备|制造商=Micron\r\n"
+    "内存设备5|内存设备|类型=DDR3\r\n"
+    "内存设备5|内存设备|型号=8JTF12864AZ\r\n"
+    "内存设备6|内存设备|大小=1024 MB\r\n"
+    "内存设备6|内存设备|制造商=Micron\r\n"
+    "内存设备6|内存设备|类型=DDR3\r\n"
+    "内存设备6|内存设备|速度=1066 MT/s\r\n"
+    "内存设备6|内存设备|位置=DIMM_C2\r\n"
+    "内存设备7|内存设备|大小=8192 MB\r\n"
+    "内存设备7|内存设备|制造商=SK hynix\r\n"
+    "内存设备7|内存设备|类型=DDR4\r\n"
+    "内存设备7|内存设备|速度=2400 MT/s\r\n"
+    "内存设备7|内存设备|位置=DIMM_D1\r\n"
+    "内存设备7|内存设备|型号=HMA81GU6AFR8N-UH\r\n"
+    "内存设备8|内存设备|大小=8192 MB\r\n"
+    "内存设备8|内存设备|制造商=SK hynix\r\n"
+    "内存设备8|内存设备|类型=DDR4\r\n"
+    "内存设备8|内存设备|速度=2400 MT/s\r\n"
+    "内存设备8|内存设备|位置=DIMM_D2\r\n"
+    "内存设备8|内存设备|型号=HMA81GU6AFR8N-UH\r\n";
+
+inline const char kSparseMachineIni[] =
+    "[系统摘要]\r\n"
+    "计算机|操作系统=Windows XP Professional (5.1.2600, 32 位)\r\n"
+    "主板|处理器名称=Pentium(R) Dual-Core CPU E5200 @ 2.50GHz (2 线程)\r\n"
+    "计算机|虚拟机=是 (VirtualBox)\r\n"
+    "存储设备|硬盘驱动器1=本地磁盘 C: (82 GB)\r\n"
+    "\r\n"
+    "[DMI]\r\n"
+    "内存设备1|内存设备|大小=8192 MB\r\n"
+    "内存设备1|内存设备|制造商=未知\r\n";
+
+}  // namespace golden
