@@ -82,6 +82,7 @@ using unique_hglobal = unique_any<detail::GlobalMemory>;
 using unique_hmenu = unique_any<detail::NullIsEmpty<HMENU, ::DestroyMenu>>;
 using unique_hicon = unique_any<detail::NullIsEmpty<HICON, ::DestroyIcon>>;
 using unique_hmodule = unique_any<detail::NullIsEmpty<HMODULE, ::FreeLibrary>>;
+using unique_hwineventhook = unique_any<detail::NullIsEmpty<HWINEVENTHOOK, ::UnhookWinEvent>>;
 
 // A window's DC from GetDC, released with ReleaseDC.
 class WindowDC {

@@ -2,6 +2,7 @@
 // windows. Everything here belongs to the UI thread.
 #pragma once
 
+#include "skin/popup_menu.h"
 #include "skin/window_record.h"
 
 #include <windows.h>
@@ -37,6 +38,7 @@ struct EngineState {
     ULONG_PTR gdiplus_token = 0;
     bool started = false;
     SkinRegistry<WindowSkinRecord> registry;
+    PopupMenuState popup_menus;
 };
 
 EngineState& engine();

@@ -14,8 +14,9 @@ TEST(PopupMenus, NumbersItemsAndRoutesCommandsToTheirMenu) {
     skin::set_popup_callback(first, [&](int item) { chosen_first.push_back(item); });
     skin::set_popup_callback(second, [&](int item) { chosen_second.push_back(item); });
     EXPECT_EQ(skin::add_popup_item(first, "显示/隐藏", {}), 1);
-    EXPECT_EQ(skin::add_popup_item(first, "退出", {}), 2);
+    EXPECT_EQ(skin::add_popup_item(first, "退出", {}), 1);
     EXPECT_EQ(skin::add_popup_item(second, "Only", {}), 1);
+    EXPECT_EQ(skin::add_popup_item(second + 1, "None", {}), 0);
 
     EXPECT_TRUE(skin::dispatch_popup_command(skin::popup_command_id(first, 2)));
     EXPECT_TRUE(skin::dispatch_popup_command(skin::popup_command_id(second, 1)));
