@@ -1,6 +1,8 @@
 #include "skin/engine.h"
 
 #include "gfx/core.h"
+#include "resources/blobs.h"
+#include "skin/paint.h"
 #include "skin/shadow.h"
 #include "skin/skinned_window.h"
 
@@ -104,6 +106,8 @@ void engine_stop() {
         if (state.registry.find_window_record(reinterpret_cast<WindowId>(window))) remove_window_record(window);
     }
     state.theme = SkinTheme();
+    state.fonts.clear();
+    state.pictures.clear();
     gfx::gdiplus_stop(state.gdiplus_token);
     state.gdiplus_token = 0;
     state.started = false;
@@ -169,14 +173,18 @@ std::size_t add_window_record(WindowSkinRecord&& record, WindowProcInstaller ins
     return index;
 }
 
+void drop_tooltips(WindowSkinRecord& record) {
+    if (!record.tooltips) return;
+    for (int tool = record.tooltip_count; tool >= 1; --tool) record.tooltips->del_tool(UINT_PTR(tool));
+    record.tooltips.reset();
+    record.tooltip_count = 0;
+}
+
 void remove_window_record(HWND window) {
     Win32WindowSystem system;
     if (const std::size_t index = find_window_record(window)) {
         WindowSkinRecord& record = record_at(index);
-        if (record.tooltips) {
-            for (int tool = record.tooltip_count; tool >= 1; --tool) record.tooltips->del_tool(UINT_PTR(tool));
-            record.tooltips->destroy();
-        }
+        drop_tooltips(record);
         destroy_window_menu(window);
         release_control_objects(record);
         ::RemovePropA(window, kPropComposite);
@@ -197,6 +205,12 @@ void release_control_brushes(HWND window, bool all, bool keep_global) {
         for (HWND brush_window : state.brush_windows) delete_property_object(brush_window, kPropBrush);
         state.brush_windows.clear();
     }
+}
+
+std::shared_ptr<gfx::Bitmap> engine_picture(int resource_id) {
+    auto& slot = engine().pictures[resource_id];
+    if (!slot) slot = load_picture(resources::blob(resource_id).copy());
+    return slot;
 }
 
 Text window_text(HWND window) {

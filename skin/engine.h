@@ -3,11 +3,15 @@
 #pragma once
 
 #include "skin/popup_menu.h"
+#include "gfx/text.h"
 #include "skin/window_record.h"
 
 #include <windows.h>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
 
 namespace skin {
 
@@ -38,6 +42,11 @@ struct EngineState {
     ULONG_PTR gdiplus_token = 0;
     bool started = false;
     SkinRegistry<WindowSkinRecord> registry;
+    unsigned theme_generation = 0;  // counts theme changes: composed layers of older themes are stale
+    // Decoded once for every window: fonts by face, size and style, and the
+    // engine's embedded pictures by resource id.
+    std::map<std::tuple<Text, float, int>, gfx::Font> fonts;
+    std::map<int, std::shared_ptr<gfx::Bitmap>> pictures;
     PopupMenuState popup_menus;
 };
 
@@ -67,6 +76,8 @@ using WindowProcInstaller = bool (*)(HWND window);
 // already has a record or the procedure cannot be installed. The procedure
 // removes the record at the window's final destroy.
 std::size_t add_window_record(WindowSkinRecord&& record, WindowProcInstaller install = nullptr);
+// Removes the caption-button tools and destroys the tooltip window.
+void drop_tooltips(WindowSkinRecord& record);
 // Drops the window's record (its final destroy) and rewrites every index.
 void remove_window_record(HWND window);
 
@@ -82,6 +93,9 @@ public:
 // Deletes the "Kj_dxjb" brushes of a window's lists (and of the engine's
 // brush windows) before the theme makes new ones.
 void release_control_brushes(HWND window, bool all, bool keep_global);
+
+// An embedded picture of the engine, decoded once; null when it does not decode.
+std::shared_ptr<gfx::Bitmap> engine_picture(int resource_id);
 
 // Reads a window's text whole, whatever its length.
 Text window_text(HWND window);

@@ -124,6 +124,12 @@ Text substitute_face(const Text& face) {
     return name.substr(0, name.find(','));
 }
 
+const gfx::Font* cached_font(const Text& face, float points, int style) {
+    gfx::Font& font = engine().fonts[std::make_tuple(face, points, style)];
+    if (font || make_font(font, face, points, style)) return &font;
+    return nullptr;
+}
+
 bool make_font(gfx::Font& font, const Text& face, float points, int style) {
     if (font.create_by_name(face, points, style, Gdiplus::UnitPoint)) return true;
     const Text substitute = substitute_face(face);
@@ -210,6 +216,7 @@ void set_theme(const Text& path, const ByteBuffer& image, std::optional<COLORREF
     }
 
     EngineState& state = engine();
+    ++state.theme_generation;
     for (std::size_t index = 1; index <= state.registry.count(); ++index) {
         HWND window = record_at(index).hwnd;
         release_control_brushes(window, false, false);
@@ -268,6 +275,33 @@ void paint_frame_border(const WindowSkinRecord& record, gfx::Graphics& graphics,
         graphics.draw_path(light, inner);
 }
 
+namespace {
+
+// Keeps an image of the size asked for, making a new one only when the size
+// changes; false when none can be made.
+bool fit_image(win::BitmapDC& image, int width, int height) {
+    if (!image || image.width() != width || image.height() != height) image = new_memory_dc(width, height);
+    return bool(image);
+}
+
+// The layers that change only with the size, the theme and the shadow:
+// background, tint, band and frame.
+bool update_base_layer(WindowSkinRecord& record, int w, int h) {
+    const WindowSkinRecord::BaseKey key{w, h, engine().theme_generation, record.shadow_hwnd() != nullptr};
+    if (record.dc_base && record.base_key == key) return true;
+    record.dc_base = new_memory_dc(w, h);
+    if (!record.dc_base) return false;
+    gfx::Graphics graphics;
+    if (!graphics.from_dc(record.dc_base.get())) return false;
+    paint_background(record, graphics, record.dc_base.get(), w, h);
+    if (record.caption_bar) paint_frame_border(record, graphics, w, h);
+    graphics.flush(Gdiplus::FlushIntentionSync);
+    record.base_key = key;
+    return true;
+}
+
+}  // namespace
+
 void compose_window(std::size_t index, HDC target, bool to_screen) {
     WindowSkinRecord& record = record_at(index);
     HWND window = record.hwnd;
@@ -276,32 +310,21 @@ void compose_window(std::size_t index, HDC target, bool to_screen) {
     const int w = client.right, h = client.bottom;
     if (record.caption_bar && to_screen) round_window(window);
 
-    record.dc_background.reset();
-    record.dc_caption.reset();
-    record.dc_status.reset();
-    record.dc_frame.reset();
     ::RemovePropA(window, kPropComposite);
-    record.dc_background = new_memory_dc(w, h);
-    if (!record.dc_background) return;
+    if (!update_base_layer(record, w, h) || !fit_image(record.dc_background, w, h)) return;
     HDC background = record.dc_background.get();
+    ::BitBlt(background, 0, 0, w, h, record.dc_base.get(), 0, 0, SRCCOPY);
+    // The copies the part painters restore from before they redraw a part.
+    if (record.caption_bar && fit_image(record.dc_caption, w, record.caption_height))
+        ::BitBlt(record.dc_caption.get(), 0, 0, w, record.caption_height, background, 0, 0, SRCCOPY);
+    if (record.has_status_bar()) {
+        const RectI& bar = record.status.bar;
+        if (fit_image(record.dc_status, bar.width, bar.height))
+            ::BitBlt(record.dc_status.get(), 0, 0, bar.width, bar.height, background, bar.x, bar.y, SRCCOPY);
+    }
     {
         gfx::Graphics graphics;
         if (!graphics.from_dc(background)) return;
-        paint_background(record, graphics, background, w, h);
-        if (record.caption_bar) {
-            paint_frame_border(record, graphics, w, h);
-            graphics.flush(Gdiplus::FlushIntentionSync);
-            record.dc_caption = new_alpha_dc(w, record.caption_height);
-            if (record.dc_caption)
-                ::BitBlt(record.dc_caption.get(), 0, 0, w, record.caption_height, background, 0, 0, SRCCOPY);
-        }
-        if (record.has_status_bar()) {
-            graphics.flush(Gdiplus::FlushIntentionSync);
-            const RectI& bar = record.status.bar;
-            record.dc_status = new_alpha_dc(bar.width, bar.height);
-            if (record.dc_status)
-                ::BitBlt(record.dc_status.get(), 0, 0, bar.width, bar.height, background, bar.x, bar.y, SRCCOPY);
-        }
         if (record.caption_bar) {
             if (record.caption_text) paint_title(record, graphics, nullptr);
             for (std::size_t button = 1; button <= record.caption_buttons.size(); ++button)
@@ -311,8 +334,7 @@ void compose_window(std::size_t index, HDC target, bool to_screen) {
             for (std::size_t pane = 1; pane <= record.status_items.size(); ++pane)
                 paint_status_pane(record, graphics, int(pane));
     }
-    record.dc_frame = new_memory_dc(w, h);
-    if (record.dc_frame) {
+    if (fit_image(record.dc_frame, w, h)) {
         ::BitBlt(record.dc_frame.get(), 0, 0, w, h, background, 0, 0, SRCCOPY);
         ::SetPropA(window, kPropComposite, record.dc_frame.get());
     }
@@ -397,19 +419,22 @@ std::vector<Text> split_lines(const Text& text) {
     return lines;
 }
 
-bool make_text_tools(gfx::Font& font, gfx::StringFormat& format, const TextStyle& style) {
-    return make_font(font, style.font, style.size, style.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular) &&
-           make_format(format, style);
+// The style's font (made once for the process) and a string format.
+const gfx::Font* text_tools(gfx::StringFormat& format, const TextStyle& style) {
+    const gfx::Font* font =
+        cached_font(style.font, style.size, style.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular);
+    return font && make_format(format, style) ? font : nullptr;
 }
 
 }  // namespace
 
 bool draw_plain_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF& rect, COLORREF colour,
                      const TextStyle& style, int alpha) {
-    gfx::Font font;
     gfx::StringFormat format;
     gfx::SolidBrush ink;
-    if (!make_text_tools(font, format, style) || !ink.create(to_argb(colour, alpha))) return false;
+    const gfx::Font* cached = text_tools(format, style);
+    if (!cached || !ink.create(to_argb(colour, alpha))) return false;
+    const gfx::Font& font = *cached;
     graphics.set_text_rendering_hint(Gdiplus::TextRenderingHintAntiAliasGridFit);
     if (!style.no_wrap) return graphics.draw_string(text, font, ink, rect, &format);
 
@@ -439,12 +464,12 @@ bool draw_plain_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF
 }
 
 float text_height(gfx::Graphics& graphics, const Text& text, float width, const TextStyle& style) {
-    gfx::Font font;
     gfx::StringFormat format;
-    if (!make_text_tools(font, format, style)) return 0;
-    if (style.no_wrap) return font.height(graphics) * float(split_lines(text).size());
+    const gfx::Font* font = text_tools(format, style);
+    if (!font) return 0;
+    if (style.no_wrap) return font->height(graphics) * float(split_lines(text).size());
     gfx::RectF bounds;
-    return graphics.measure_string(text, font, {0, 0, width, 1e6f}, &format, bounds) ? bounds.height : 0;
+    return graphics.measure_string(text, *font, {0, 0, width, 1e6f}, &format, bounds) ? bounds.height : 0;
 }
 
 bool draw_glow_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF& rect, COLORREF text_colour,

@@ -87,5 +87,7 @@ bool draw_plain_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF
 std::shared_ptr<gfx::Bitmap> load_picture(const ByteBuffer& bytes);
 // A toolkit font of the face, else of a generic face when the system lacks it.
 bool make_font(gfx::Font& font, const Text& face, float points, int style);
+// The same, made once for the process and kept until the engine stops.
+const gfx::Font* cached_font(const Text& face, float points, int style);
 
 }  // namespace skin

@@ -70,8 +70,8 @@ WindowSkinRecord fill_window_record(HWND window, DWORD style, int client_width, 
         button.height = kCaptionButtonHeight;
         button.glyph = embedded(look.glyph);
         button.glyph_alt = embedded(look.glyph_alt);
-        button.glyph_picture = load_picture(button.glyph);
-        button.glyph_alt_picture = load_picture(button.glyph_alt);
+        button.glyph_picture = engine_picture(look.glyph);
+        if (look.glyph_alt) button.glyph_alt_picture = engine_picture(look.glyph_alt);
         button.tip = look.tip;
         record.caption_buttons.push_back(std::move(button));
     }

@@ -608,6 +608,11 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
         break;
     case WM_CLOSE:
         return on_close(window, index, wparam, lparam);
+    case WM_DESTROY:
+        // The tooltip hooks itself onto the window for its tools: it lets go
+        // while the window's procedures are all still in place.
+        drop_tooltips(record);
+        break;
     default:
         if (message == status_pane_message() && status_pane_message() != 0)
             return carry_out_pane_request(window, static_cast<unsigned>(wparam));

@@ -124,6 +124,18 @@ struct WindowSkinRecord {
         headers, toolbars, dialog_texts, tabs;
     std::vector<LabelEntry> labels;
     bool needs_full_paint = true;
+    // The background, tint, band and frame of the last composition, kept
+    // while size, theme and shadow stay: a composition starts from a copy.
+    win::BitmapDC dc_base;
+    struct BaseKey {
+        int width = 0, height = 0;
+        unsigned theme_generation = 0;
+        bool shadow = false;
+        bool operator==(const BaseKey& other) const {
+            return width == other.width && height == other.height && theme_generation == other.theme_generation &&
+                   shadow == other.shadow;
+        }
+    } base_key;
     win::BitmapDC dc_background;  // the rendered skin without controls
     win::BitmapDC dc_caption;     // the caption strip of dc_background, for partial redraws
     win::BitmapDC dc_status;      // the status bar of dc_background
