@@ -341,44 +341,6 @@ int hit_test(HWND box, const WindowSkinRecord& record, int x, int y) {
     return HTCAPTION;
 }
 
-// The layered shrink-and-fade of the first close effect, from the box's
-// current look.
-void play_shrink_and_fade(HWND box) {
-    const std::vector<CloseFrame> frames = close_effect_frames(1);
-    const RECT place = window_rect(box);
-    const int w = place.right - place.left, h = place.bottom - place.top;
-    win::BitmapDC picture = new_memory_dc(w, h);
-    win::BitmapDC frame = new_memory_dc(w, h);
-    if (frames.empty() || !picture || !frame) return;
-    {
-        win::WholeWindowDC screen(box);
-        if (!screen) return;
-        ::BitBlt(picture.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
-    }
-    DIBSECTION section = {};
-    if (::GetObjectA(frame.bitmap(), sizeof section, &section) != sizeof section || !section.dsBm.bmBits) return;
-    auto* pixels = static_cast<std::uint32_t*>(section.dsBm.bmBits);
-    for (const CloseFrame& step : frames) {
-        std::fill(pixels, pixels + std::size_t(w) * std::size_t(h), 0u);
-        const int fw = std::max(0, int(w * step.scale)), fh = std::max(0, int(h * step.scale));
-        const int fx = (w - fw) / 2, fy = (h - fh) / 2;
-        if (fw > 0 && fh > 0) {
-            ::SetStretchBltMode(frame.get(), COLORONCOLOR);
-            ::StretchBlt(frame.get(), fx, fy, fw, fh, picture.get(), 0, 0, w, h, SRCCOPY);
-            ::GdiFlush();
-            // GDI leaves alpha at 0: the copied part is made opaque (rows bottom-up).
-            for (int y = fy; y < fy + fh; ++y)
-                for (int x = fx; x < fx + fw; ++x)
-                    pixels[std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)] |= 0xFF000000u;
-        }
-        POINT source = {0, 0}, origin = {place.left, place.top};
-        SIZE size = {w, h};
-        BLENDFUNCTION blend = {AC_SRC_OVER, 0, BYTE(std::clamp(step.alpha, 0, 255)), AC_SRC_ALPHA};
-        ::UpdateLayeredWindow(box, nullptr, &origin, &size, frame.get(), &source, 0, &blend, ULW_ALPHA);
-        ::Sleep(DWORD(std::max(step.wait_ms, 0)));
-    }
-}
-
 void place_shadow(const WindowSkinRecord& record, const WINDOWPOS& position) {
     if (!record.shadow) return;
     const RECT now = window_rect(record.hwnd);
@@ -427,7 +389,7 @@ LRESULT CALLBACK box_handler(HWND box, UINT message, WPARAM wparam, LPARAM lpara
         break;
     case WM_SETFOCUS:
         if (HWND shadow = record.shadow_hwnd()) ::ShowWindow(shadow, SW_HIDE);
-        play_shrink_and_fade(box);
+        play_close_effect(box, 1);  // shrink and fade
         break;
     case WM_ACTIVATE:
         // The call's hook has done its work once its box is up.

@@ -166,45 +166,6 @@ void show_shadow(WindowSkinRecord& record, bool show) {
     }
 }
 
-// The window's look, shrunk or faded frame by frame on a layered copy.
-void play_close_effect(HWND window, int effect) {
-    const std::vector<CloseFrame> frames = close_effect_frames(effect);
-    if (frames.empty()) return;
-    RECT place;
-    ::GetWindowRect(window, &place);
-    const int w = place.right - place.left, h = place.bottom - place.top;
-    win::BitmapDC picture = new_memory_dc(w, h);
-    win::BitmapDC frame = new_memory_dc(w, h);
-    if (!picture || !frame) return;
-    {
-        win::WholeWindowDC screen(window);
-        if (!screen) return;
-        ::BitBlt(picture.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
-    }
-    DIBSECTION section = {};
-    if (::GetObjectA(frame.bitmap(), sizeof section, &section) != sizeof section || !section.dsBm.bmBits) return;
-    ::SetWindowLongPtrA(window, GWL_EXSTYLE, ::GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_LAYERED);
-    auto* pixels = static_cast<std::uint32_t*>(section.dsBm.bmBits);
-    for (const CloseFrame& step : frames) {
-        std::fill(pixels, pixels + std::size_t(w) * std::size_t(h), 0u);
-        const int fw = std::max(0, int(w * step.scale)), fh = std::max(0, int(h * step.scale));
-        const int fx = (w - fw) / 2, fy = (h - fh) / 2;
-        if (fw > 0 && fh > 0) {
-            ::SetStretchBltMode(frame.get(), COLORONCOLOR);
-            ::StretchBlt(frame.get(), fx, fy, fw, fh, picture.get(), 0, 0, w, h, SRCCOPY);
-            ::GdiFlush();
-            // GDI leaves alpha at 0: make the copied part opaque (rows are bottom-up).
-            for (int y = fy; y < fy + fh; ++y)
-                for (int x = fx; x < fx + fw; ++x) pixels[std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)] |= 0xFF000000u;
-        }
-        POINT source = {0, 0}, origin = {place.left, place.top};
-        SIZE size = {w, h};
-        BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(step.alpha, 0, 255)), AC_SRC_ALPHA};
-        ::UpdateLayeredWindow(window, nullptr, &origin, &size, frame.get(), &source, 0, &blend, ULW_ALPHA);
-        ::Sleep(DWORD(std::max(step.wait_ms, 0)));
-    }
-}
-
 LRESULT on_close(HWND window, std::size_t index, WPARAM wparam, LPARAM lparam) {
     WindowSkinRecord& record = record_at(index);
     if (record.on_close && record.on_close() != 1) return 0;
@@ -639,6 +600,45 @@ bool install_skinned_window_proc(HWND window) {
 }
 
 bool unskin_window(HWND window) { return win::remove_subclass(window, skinned_window_handler); }
+
+// The window's look, shrunk or faded frame by frame on a layered copy.
+void play_close_effect(HWND window, int effect) {
+    const std::vector<CloseFrame> frames = close_effect_frames(effect);
+    if (frames.empty()) return;
+    RECT place;
+    ::GetWindowRect(window, &place);
+    const int w = place.right - place.left, h = place.bottom - place.top;
+    win::BitmapDC picture = new_memory_dc(w, h);
+    win::BitmapDC frame = new_memory_dc(w, h);
+    if (!picture || !frame) return;
+    {
+        win::WholeWindowDC screen(window);
+        if (!screen) return;
+        ::BitBlt(picture.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
+    }
+    DIBSECTION section = {};
+    if (::GetObjectA(frame.bitmap(), sizeof section, &section) != sizeof section || !section.dsBm.bmBits) return;
+    ::SetWindowLongPtrA(window, GWL_EXSTYLE, ::GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+    auto* pixels = static_cast<std::uint32_t*>(section.dsBm.bmBits);
+    for (const CloseFrame& step : frames) {
+        std::fill(pixels, pixels + std::size_t(w) * std::size_t(h), 0u);
+        const int fw = std::max(0, int(w * step.scale)), fh = std::max(0, int(h * step.scale));
+        const int fx = (w - fw) / 2, fy = (h - fh) / 2;
+        if (fw > 0 && fh > 0) {
+            ::SetStretchBltMode(frame.get(), COLORONCOLOR);
+            ::StretchBlt(frame.get(), fx, fy, fw, fh, picture.get(), 0, 0, w, h, SRCCOPY);
+            ::GdiFlush();
+            // GDI leaves alpha at 0: make the copied part opaque (rows are bottom-up).
+            for (int y = fy; y < fy + fh; ++y)
+                for (int x = fx; x < fx + fw; ++x) pixels[std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)] |= 0xFF000000u;
+        }
+        POINT source = {0, 0}, origin = {place.left, place.top};
+        SIZE size = {w, h};
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(step.alpha, 0, 255)), AC_SRC_ALPHA};
+        ::UpdateLayeredWindow(window, nullptr, &origin, &size, frame.get(), &source, 0, &blend, ULW_ALPHA);
+        ::Sleep(DWORD(std::max(step.wait_ms, 0)));
+    }
+}
 
 int set_shadow(HWND window, const ShadowSettings& settings) {
     const std::size_t index = record_of(window);

@@ -35,6 +35,8 @@ int set_status_pane(HWND window, int pane, const Text& text, const ByteBuffer* i
                     std::optional<COLORREF> colour = std::nullopt);
 
 void click_caption_button(std::size_t index, int button);
+// Plays close effect 1-3 on the window, made layered, from its look on screen.
+void play_close_effect(HWND window, int effect);
 // Marks the window's skinned controls for a fresh background.
 void mark_controls_dirty(HWND window, bool tabs_only);
 
