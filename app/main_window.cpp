@@ -272,7 +272,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         on_tray_event(window_, tray_event_kind(lparam));
         return 0;
     case WM_COMMAND:
-        if (skin::dispatch_popup_command(wparam)) return 0;
+        if (lparam == 0 && skin::dispatch_popup_command(wparam)) return 0;
         break;
     case WM_DESTROY:
         on_will_be_destroyed();

@@ -188,7 +188,10 @@ void set_quality(gfx::Graphics& graphics) {
 bool add_text_path(gfx::GraphicsPath& path, const Text& text, const Text& face, int style, float em_size,
                    const gfx::RectF& layout, int align, int line_align) {
     gfx::FontFamily family;
-    if (!family.from_name(face) && !family.sans_serif()) return false;
+    // A system without the face takes the family the engine's fonts fall
+    // back on.
+    const gfx::Font* fallback = cached_font(face, 12, Gdiplus::FontStyleRegular);
+    if (!family.from_name(face) && !(fallback && fallback->family(family))) return false;
     gfx::StringFormat format;
     if (!format.create() || !format.set_align(static_cast<Gdiplus::StringAlignment>(align)) ||
         !format.set_line_align(static_cast<Gdiplus::StringAlignment>(line_align)))
@@ -341,19 +344,6 @@ int hit_test(HWND box, const WindowSkinRecord& record, int x, int y) {
     return HTCAPTION;
 }
 
-void place_shadow(const WindowSkinRecord& record, const WINDOWPOS& position) {
-    if (!record.shadow) return;
-    const RECT now = window_rect(record.hwnd);
-    // Fields that SWP_NOMOVE / SWP_NOSIZE mark unchanged hold nothing useful.
-    const int x = (position.flags & SWP_NOMOVE) ? now.left : position.x;
-    const int y = (position.flags & SWP_NOMOVE) ? now.top : position.y;
-    const int w = (position.flags & SWP_NOSIZE) ? now.right - now.left : position.cx;
-    const int h = (position.flags & SWP_NOSIZE) ? now.bottom - now.top : position.cy;
-    if (w < 1 || h < 1) return;
-    const RECT target = {x, y, x + w, y + h};
-    record.shadow->place(false, &target);
-}
-
 int place_buttons(HWND box);
 DialogText* dialog_text_state(HWND control);
 
@@ -457,7 +447,7 @@ LRESULT CALLBACK box_handler(HWND box, UINT message, WPARAM wparam, LPARAM lpara
         }
         break;
     case WM_WINDOWPOSCHANGING:
-        if (lparam) place_shadow(record, *reinterpret_cast<const WINDOWPOS*>(lparam));
+        if (lparam) keep_shadow_in_place(record, *reinterpret_cast<const WINDOWPOS*>(lparam));
         break;
     case WM_NCPAINT:
         // The engine paints the whole window; the system frame never shows.

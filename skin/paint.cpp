@@ -308,7 +308,11 @@ void compose_window(std::size_t index, HDC target, bool to_screen) {
     RECT client;
     ::GetClientRect(window, &client);
     const int w = client.right, h = client.bottom;
-    if (record.caption_bar && to_screen) round_window(window);
+    // The region only changes with the size.
+    if (record.caption_bar && to_screen && (record.region_size.cx != w || record.region_size.cy != h)) {
+        round_window(window);
+        record.region_size = {w, h};
+    }
 
     ::RemovePropA(window, kPropComposite);
     if (!update_base_layer(record, w, h) || !fit_image(record.dc_background, w, h)) return;

@@ -362,20 +362,6 @@ void on_window_pos_changed(HWND window, WindowSkinRecord& record) {
     if (record.has_status_bar()) layout_status(record, client.right, client.bottom);
 }
 
-void on_window_pos_changing(WindowSkinRecord& record, const WINDOWPOS& position) {
-    if (!record.shadow) return;
-    RECT now;
-    ::GetWindowRect(record.hwnd, &now);
-    // Fields that SWP_NOMOVE / SWP_NOSIZE mark unchanged hold nothing useful.
-    const int x = (position.flags & SWP_NOMOVE) ? now.left : position.x;
-    const int y = (position.flags & SWP_NOMOVE) ? now.top : position.y;
-    const int w = (position.flags & SWP_NOSIZE) ? now.right - now.left : position.cx;
-    const int h = (position.flags & SWP_NOSIZE) ? now.bottom - now.top : position.cy;
-    if (w < 1 || h < 1) return;
-    const RECT target = {x, y, x + w, y + h};
-    record.shadow->place(false, &target);
-}
-
 LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     const std::size_t index = record_of(window);
     if (!index) return pass_on(window, message, wparam, lparam);
@@ -451,7 +437,7 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
         }
         break;
     case WM_WINDOWPOSCHANGING:
-        if (lparam) on_window_pos_changing(record, *reinterpret_cast<const WINDOWPOS*>(lparam));
+        if (lparam) keep_shadow_in_place(record, *reinterpret_cast<const WINDOWPOS*>(lparam));
         break;
     case WM_WINDOWPOSCHANGED:
         on_window_pos_changed(window, record);
@@ -638,6 +624,20 @@ void play_close_effect(HWND window, int effect) {
         ::UpdateLayeredWindow(window, nullptr, &origin, &size, frame.get(), &source, 0, &blend, ULW_ALPHA);
         ::Sleep(DWORD(std::max(step.wait_ms, 0)));
     }
+}
+
+void keep_shadow_in_place(WindowSkinRecord& record, const WINDOWPOS& position) {
+    if (!record.shadow) return;
+    RECT now;
+    ::GetWindowRect(record.hwnd, &now);
+    // Fields that SWP_NOMOVE / SWP_NOSIZE mark unchanged hold nothing useful.
+    const int x = (position.flags & SWP_NOMOVE) ? now.left : position.x;
+    const int y = (position.flags & SWP_NOMOVE) ? now.top : position.y;
+    const int w = (position.flags & SWP_NOSIZE) ? now.right - now.left : position.cx;
+    const int h = (position.flags & SWP_NOSIZE) ? now.bottom - now.top : position.cy;
+    if (w < 1 || h < 1) return;
+    const RECT target = {x, y, x + w, y + h};
+    record.shadow->place(false, &target);
 }
 
 int set_shadow(HWND window, const ShadowSettings& settings) {

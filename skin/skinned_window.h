@@ -24,6 +24,9 @@ bool unskin_window(HWND window);
 // without a record.
 int set_shadow(HWND window, const ShadowSettings& settings);
 
+// Moves the window's shadow to where a position change puts the window.
+void keep_shadow_in_place(WindowSkinRecord& record, const WINDOWPOS& position);
+
 // Close animation 0-3; 0 for a window without a record.
 int set_window_option(HWND window, int close_effect);
 // Called on WM_CLOSE; only a result of 1 lets the close go on.

@@ -136,6 +136,7 @@ struct WindowSkinRecord {
                    shadow == other.shadow;
         }
     } base_key;
+    SIZE region_size = {0, 0};    // the size the window's rounded region was made for
     win::BitmapDC dc_background;  // the rendered skin without controls
     win::BitmapDC dc_caption;     // the caption strip of dc_background, for partial redraws
     win::BitmapDC dc_status;      // the status bar of dc_background

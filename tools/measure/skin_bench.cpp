@@ -367,7 +367,14 @@ int main(int argc, char** argv) {
         pump();  // the label repaints from the new background, as it would
     });
     if (steps) time_steps(index, runs);
+    // The window's own paint copies its composed image; its children are
+    // left as they are.
     time_it("cached repaint (WM_PAINT)", runs, [&] {
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    });
+    // The same with every child invalidated too: an engine label redraws its
+    // text whenever its window is active.
+    time_it("cached repaint with children", runs, [&] {
         ::InvalidateRect(window, nullptr, FALSE);
         ::UpdateWindow(window);
     });
