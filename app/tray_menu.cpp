@@ -53,10 +53,14 @@ void show_centred(HWND window) {
 void tray_command(HWND main_window, int item) {
     switch (item) {
     case kShowHide:
-        if (::IsWindowVisible(main_window))
+        if (::IsWindowVisible(main_window)) {
             ::ShowWindow(main_window, SW_HIDE);
-        else
+            // Hidden, it keeps a minimised state, which nobody sees; the next
+            // show restores it first.
+            ::SetWindowLongPtrA(main_window, GWL_STYLE, ::GetWindowLongPtrA(main_window, GWL_STYLE) | WS_MINIMIZE);
+        } else {
             show_centred(main_window);
+        }
         break;
     case kWebSite:
         ::ShellExecuteA(nullptr, "open", kProductWebSite, "", "", SW_SHOWNORMAL);

@@ -50,6 +50,30 @@ TEST(Tray, BrokenIcoBytesGiveNoIcon) {
     EXPECT_FALSE(app::icon_from_ico_bytes({}));
 }
 
+// "显示/隐藏" hides a visible window, which keeps a minimised state while
+// hidden, and shows a hidden one restored, centred on the work area.
+TEST(Tray, ShowHideKeepsAMinimisedStateWhileHiddenAndShowsCentred) {
+    const int kShowHideItem = 1;
+    HWND main_window = ::CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE | WS_MINIMIZEBOX, 10, 20, 200,
+                                         100, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(main_window, nullptr);
+    app::tray_command(main_window, kShowHideItem);
+    EXPECT_FALSE(::IsWindowVisible(main_window));
+    EXPECT_TRUE(::IsIconic(main_window));
+
+    app::tray_command(main_window, kShowHideItem);
+    EXPECT_TRUE(::IsWindowVisible(main_window));
+    EXPECT_FALSE(::IsIconic(main_window));
+    RECT area, place;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    ::GetWindowRect(main_window, &place);
+    EXPECT_EQ(place.right - place.left, 200);
+    EXPECT_EQ(place.bottom - place.top, 100);
+    EXPECT_NEAR(place.left, area.left + (area.right - area.left - 200) / 2, 1);
+    EXPECT_NEAR(place.top, area.top + (area.bottom - area.top - 100) / 2, 1);
+    ::DestroyWindow(main_window);
+}
+
 // "退出" asks first: Yes asks the main window to go, No leaves it as it was.
 TEST(Tray, ExitAsksAndOnlyYesRequestsTheDestroy) {
     ASSERT_TRUE(skin::engine_start(::GetModuleHandleA(nullptr)));
