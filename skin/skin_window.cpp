@@ -2,6 +2,7 @@
 
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
+#include "skin/controls/transparent_children.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/skinned_window.h"
@@ -115,6 +116,9 @@ std::size_t skin_window(HWND window, const SkinWindowOptions& options) {
         added.status_font = "宋体";
         added.status_font_size = 12;
     }
+    // The control installers; the ones that make list entries come with
+    // their skinners. The last one does not depend on control skinning.
+    skin_transparent_children(index, window);
     added.in_registry = true;
     added.needs_full_paint = true;
     return index;

@@ -2,6 +2,7 @@
 // callback and close effect, the status bar and the title.
 #include "skin/engine.h"
 #include "skin/labels.h"
+#include "skin/paint.h"
 #include "skin/skin_window.h"
 #include "skin/skinned_window.h"
 #include "tests/skin/support.h"
@@ -102,6 +103,34 @@ TEST_F(SkinnedWindow, EntryPointsRefusePlainWindowsAndControls) {
     }
     EXPECT_EQ(skin::add_label(plain_label), 0);
     EXPECT_EQ(skin::style_label(plain_label, {}), 0);
+}
+
+TEST_F(SkinnedWindow, TransparentChildrenEraseWithTheSkinBehindThem) {
+    HWND w = window();
+    auto child = [&](const char* window_class, DWORD ex_style) {
+        return ::CreateWindowExA(ex_style, window_class, "", WS_CHILD | WS_VISIBLE, 40, 60, 50, 30, w, nullptr,
+                                 nullptr, nullptr);
+    };
+    HWND transparent = child("STATIC", WS_EX_TRANSPARENT);
+    HWND plain = child("STATIC", 0);
+    HWND edit = child("EDIT", WS_EX_TRANSPARENT);
+    const std::size_t index = skin::skin_window(w);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(reinterpret_cast<std::size_t>(::GetPropA(transparent, skin::kPropOwner)), index);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(::GetPropA(transparent, skin::kPropDisabledTextColour)), 0x606060);
+    EXPECT_TRUE(::GetPropA(transparent, skin::kPropPreviousProc));
+    EXPECT_FALSE(::GetPropA(plain, skin::kPropPreviousProc)) << "no WS_EX_TRANSPARENT: left alone";
+    EXPECT_FALSE(::GetPropA(edit, skin::kPropPreviousProc)) << "edits have a skinner of their own";
+
+    ::ShowWindow(w, SW_SHOW);
+    skin_test::pump();
+    const skin::WindowSkinRecord& record = skin::record_at(index);
+    ASSERT_TRUE(record.dc_background);
+    win::BitmapDC erased = skin::new_memory_dc(50, 30);
+    ASSERT_TRUE(erased);
+    EXPECT_EQ(::SendMessageA(transparent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(erased.get()), 0), 1);
+    for (const POINT at : {POINT{0, 0}, POINT{25, 15}, POINT{49, 29}})
+        EXPECT_EQ(::GetPixel(erased.get(), at.x, at.y), ::GetPixel(record.dc_background.get(), 40 + at.x, 60 + at.y));
 }
 
 TEST_F(SkinnedWindow, RemovingTheFirstRenumbersTheSecondAndItsLabels) {
