@@ -755,9 +755,11 @@ void CanvasPanel::draw_text_item(int index, gfx::Graphics* graphics, bool inside
     }
 }
 
-int CanvasPanel::add_text(const Text& text, const TextOptions& options) {
-    TextItem item;
-    item.text = text;
+namespace {
+
+// The look a text item takes from the options given (wrapping and ellipsis
+// are set only when the item is added).
+void apply_look(TextItem& item, const TextOptions& options) {
     if (options.font_name) item.font_name = *options.font_name;
     if (options.font_size) item.font_size = *options.font_size;
     if (options.colour) item.colour = *options.colour;
@@ -767,6 +769,14 @@ int CanvasPanel::add_text(const Text& text, const TextOptions& options) {
     if (options.outline_effect) item.outline_effect = *options.outline_effect;
     if (options.effect_colour) item.effect_colour = *options.effect_colour;
     if (options.glow_effect) item.glow_effect = *options.glow_effect;
+}
+
+}  // namespace
+
+int CanvasPanel::add_text(const Text& text, const TextOptions& options) {
+    TextItem item;
+    item.text = text;
+    apply_look(item, options);
     if (options.wrap) item.wrap = *options.wrap;
     if (options.ellipsis) item.ellipsis = *options.ellipsis;
     const int x = options.x.value_or(0), y = options.y.value_or(0);
@@ -793,15 +803,7 @@ bool CanvasPanel::modify_text(int index, const std::optional<Text>& text, const 
     TextItem& item = texts_[std::size_t(index) - 1];
     redraw_background_rect(item.rect, nullptr, true);
     if (text) item.text = *text;
-    if (options.font_name) item.font_name = *options.font_name;
-    if (options.font_size) item.font_size = *options.font_size;
-    if (options.colour) item.colour = *options.colour;
-    if (options.font_style) item.font_style = *options.font_style;
-    if (options.align) item.align = *options.align;
-    if (options.line_align) item.line_align = *options.line_align;
-    if (options.outline_effect) item.outline_effect = *options.outline_effect;
-    if (options.effect_colour) item.effect_colour = *options.effect_colour;
-    if (options.glow_effect) item.glow_effect = *options.glow_effect;
+    apply_look(item, options);
     const int x = options.x.value_or(item.rect.left), y = options.y.value_or(item.rect.top);
     const int w = options.width ? *options.width
                                 : measure_text_width(item.text, item.font_name, item.font_size, item.font_style);

@@ -20,33 +20,10 @@ if [ -z "$exe" ]; then
   hw_choose_build
   exe=$root/build/$HW_PRESET/bin/kcreport.exe
 fi
-[ -f "$exe" ] || { echo "kcreport.exe not found; build the kcreport target first" >&2; exit 2; }
-exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
 runs=${2:-10}
-
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" "$runs"
-fi
-
-build=$(cd "$(dirname "$exe")/.." && pwd)
-: "${WINEPREFIX:=$build/wine/bench-prefix}"
-# shellcheck source=../../scripts/wine-arch.sh
-source "$root/scripts/wine-arch.sh"
-WINEARCH=$(hw_exe_wine_arch "$exe")
-export WINEPREFIX WINEARCH
-# shellcheck source=../../tests/wine/prefix.sh
-source "$root/tests/wine/prefix.sh"
-hw_prepare_prefix
-
-work="$HW_SCRATCH/d/kcreport-json-bench"
-rm -rf "$work"
-mkdir -p "$work"
-cp "$exe" "$work/kcreport.exe"
-cd "$work"
-
-# Keep the prefix's server up between runs, as it is on a running Windows.
-hw_wineserver -p60 </dev/null >/dev/null 2>&1 || true  # already up from an earlier run
-hw_wine cmd /c exit </dev/null >/dev/null 2>&1
+# shellcheck source=bench-common.sh
+source "$here/bench-common.sh"
+bench_work_folder kcreport-json-bench
 
 # The facts kcreport /json gives, class by class; a query wmic refuses is
 # retried with fewer properties, then left out of the timing.

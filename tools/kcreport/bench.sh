@@ -20,35 +20,11 @@ if [ -z "$exe" ]; then
     [ -f "$candidate" ] && exe=$candidate && break
   done
 fi
-[ -n "$exe" ] && [ -f "$exe" ] || { echo "kcreport.exe not found; build the kcreport target first" >&2; exit 2; }
-exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
 runs=${2:-15}
-
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$exe" "$runs"
-fi
-
-build=$(cd "$(dirname "$exe")/.." && pwd)
-: "${WINEPREFIX:=$build/wine/bench-prefix}"
-# shellcheck source=../../scripts/wine-arch.sh
-source "$root/scripts/wine-arch.sh"
-WINEARCH=$(hw_exe_wine_arch "$exe")
-export WINEPREFIX WINEARCH
-# shellcheck source=../../tests/wine/prefix.sh
-source "$root/tests/wine/prefix.sh"
-hw_prepare_prefix
-
-work="$HW_SCRATCH/d/ravovuv-bench"
-rm -rf "$work"
-mkdir -p "$work"
-cp "$exe" "$work/kcreport.exe"
+# shellcheck source=bench-common.sh
+source "$here/bench-common.sh"
+bench_work_folder ravovuv-bench
 printf '%s' 'kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf' > "$work/ravovuv.bat"
-cd "$work"
-
-# Keep the prefix's server up between runs, as it is on a running Windows;
-# it goes away by itself a minute after the last run.
-hw_wineserver -p60 </dev/null >/dev/null 2>&1
-hw_wine cmd /c exit </dev/null >/dev/null 2>&1
 
 now_ns() { date +%s%N; }
 measure() {  # measure LABEL COMMAND...
