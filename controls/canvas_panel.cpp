@@ -91,10 +91,10 @@ int measure_text_width(const Text& text, const Text& face, int size, int style) 
 std::size_t skin_container(HWND window) {
     const std::size_t owner = skin::find_owner_record(window);
     if (!owner || skin::find_window_record(window)) return 0;
-    std::vector<skin::ControlEntry>& tabs = skin::record_at(owner).tabs;
+    std::vector<skin::ContainerSkin>& tabs = skin::record_at(owner).tabs;
     for (std::size_t i = 0; i < tabs.size(); ++i)
         if (tabs[i].hwnd == window) return i + 1;
-    skin::ControlEntry entry;
+    skin::ContainerSkin entry;
     entry.hwnd = window;
     tabs.push_back(entry);
     set_property(window, skin::kPropIndex, INT_PTR(tabs.size()));
@@ -105,7 +105,7 @@ std::size_t skin_container(HWND window) {
 
 bool remove_container(std::size_t record, std::size_t index) {
     if (!skin::engine().registry.valid_index(record)) return false;
-    std::vector<skin::ControlEntry>& tabs = skin::record_at(record).tabs;
+    std::vector<skin::ContainerSkin>& tabs = skin::record_at(record).tabs;
     if (index < 1 || index > tabs.size()) return false;
     ::RemovePropA(tabs[index - 1].hwnd, skin::kPropIndex);
     tabs.erase(tabs.begin() + std::ptrdiff_t(index - 1));
@@ -222,7 +222,7 @@ void CanvasPanel::window_gone() {
     // leaves it, so the other containers keep dense indexes.
     const auto owner = std::size_t(property_value(window, skin::kPropOwner));
     if (skin::engine().registry.valid_index(owner)) {
-        const std::vector<skin::ControlEntry>& tabs = skin::record_at(owner).tabs;
+        const std::vector<skin::ContainerSkin>& tabs = skin::record_at(owner).tabs;
         for (std::size_t i = 0; i < tabs.size(); ++i)
             if (tabs[i].hwnd == window) {
                 remove_container(owner, i + 1);

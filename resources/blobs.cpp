@@ -26,6 +26,11 @@ const char* name_of(int id) {
     case IDR_CAPTION_RESTORE_PNG: return "caption_restore.png";
     case IDR_CAPTION_CLOSE_PNG: return "caption_close.png";
     case IDR_DIALOG_CLOSE_PNG: return "dialog_close.png";
+    case IDR_ARROW_UP_PNG: return "arrow_up.png";
+    case IDR_ARROW_DOWN_PNG: return "arrow_down.png";
+    case IDR_ARROW_LEFT_PNG: return "arrow_left.png";
+    case IDR_ARROW_RIGHT_PNG: return "arrow_right.png";
+    case IDR_DROP_ARROW_PNG: return "drop_arrow.png";
     default: break;
     }
     for (std::size_t i = 0; i < kReportToolFileCount; ++i)

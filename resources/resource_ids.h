@@ -20,6 +20,11 @@
 #define IDR_CAPTION_RESTORE_PNG 214
 #define IDR_CAPTION_CLOSE_PNG 215
 #define IDR_DIALOG_CLOSE_PNG 216
+#define IDR_ARROW_UP_PNG 217
+#define IDR_ARROW_DOWN_PNG 218
+#define IDR_ARROW_LEFT_PNG 219
+#define IDR_ARROW_RIGHT_PNG 220
+#define IDR_DROP_ARROW_PNG 221
 
 // The report tool's files take consecutive ids from here, in name order.
 #define IDR_REPORT_TOOL_FIRST 1000

@@ -23,10 +23,10 @@ INT_PTR property_value(HWND window, const char* key) {
 }
 
 // The record whose `tabs` list holds the window, and the entry; 0 for none.
-std::size_t container_record(HWND window, ControlEntry** entry = nullptr) {
+std::size_t container_record(HWND window, ContainerSkin** entry = nullptr) {
     EngineState& state = engine();
     for (std::size_t index = 1; index <= state.registry.count(); ++index)
-        for (ControlEntry& tab : record_at(index).tabs)
+        for (ContainerSkin& tab : record_at(index).tabs)
             if (tab.hwnd == window) {
                 if (entry) *entry = &tab;
                 return index;
@@ -220,8 +220,9 @@ void mark_parent_moved(HWND window) {
     HWND parent = ::GetParent(window);
     if (!parent || ::GetPropA(parent, kPropCanvasPanel)) return;
     const INT_PTR owner = property_value(parent, kPropOwner);
-    ControlEntry* entry = nullptr;
-    if (owner > 0 && container_record(parent, &entry) == static_cast<std::size_t>(owner) && entry) entry->dirty = true;
+    ContainerSkin* entry = nullptr;
+    if (owner > 0 && container_record(parent, &entry) == static_cast<std::size_t>(owner) && entry)
+        entry->dirty = entry->child_moved = true;
 }
 
 }  // namespace skin

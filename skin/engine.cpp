@@ -42,13 +42,12 @@ void delete_property_object(HWND window, const char* key) {
 
 // GDI objects the skinners hung on their controls.
 void release_control_objects(const WindowSkinRecord& record) {
-    for (const auto* list : {&record.buttons, &record.edits, &record.scrolled_lists, &record.trackbars,
-                             &record.progress_bars, &record.combo_boxes, &record.updowns, &record.headers,
-                             &record.toolbars, &record.dialog_texts, &record.tabs})
-        for (const ControlEntry& entry : *list) {
+    record.for_each_control_list([](const auto& list) {
+        for (const ControlEntry& entry : list) {
             delete_property_object(entry.hwnd, kPropBitmap);
             delete_property_object(entry.hwnd, kPropBrush);
         }
+    });
 }
 
 // A window menu handed to the engine goes with the window, once.
@@ -198,8 +197,8 @@ void release_control_brushes(HWND window, bool all, bool keep_global) {
     EngineState& state = engine();
     if (const std::size_t index = record_of(window)) {
         const WindowSkinRecord& record = record_at(index);
-        for (const auto* list : {&record.scrolled_lists, &record.edits})
-            for (const ControlEntry& entry : *list) delete_property_object(entry.hwnd, kPropBrush);
+        for (const ListSkin& entry : record.scrolled_lists) delete_property_object(entry.hwnd, kPropBrush);
+        for (const EditSkin& entry : record.edits) delete_property_object(entry.hwnd, kPropBrush);
     }
     if (!keep_global || all) {
         for (HWND brush_window : state.brush_windows) delete_property_object(brush_window, kPropBrush);

@@ -399,12 +399,16 @@ void invalidate_skinned_controls(std::size_t index) {
         for (HWND child = ::GetWindow(entry.hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
             if (::IsWindowVisible(child)) ::InvalidateRect(child, nullptr, TRUE);
     }
-    for (const auto* list : {&record.combo_boxes, &record.edits})
-        for (const ControlEntry& entry : *list)
-            if (on_window(entry.hwnd)) ::InvalidateRect(entry.hwnd, nullptr, TRUE);
-    for (const auto* list : {&record.buttons, &record.trackbars, &record.progress_bars, &record.updowns})
-        for (const ControlEntry& entry : *list)
-            if (on_window(entry.hwnd)) ::InvalidateRect(entry.hwnd, nullptr, FALSE);
+    auto invalidate_list = [&](const auto& list, BOOL erase) {
+        for (const ControlEntry& entry : list)
+            if (on_window(entry.hwnd)) ::InvalidateRect(entry.hwnd, nullptr, erase);
+    };
+    invalidate_list(record.combo_boxes, TRUE);
+    invalidate_list(record.edits, TRUE);
+    invalidate_list(record.buttons, FALSE);
+    invalidate_list(record.trackbars, FALSE);
+    invalidate_list(record.progress_bars, FALSE);
+    invalidate_list(record.updowns, FALSE);
 }
 
 namespace {

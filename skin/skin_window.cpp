@@ -2,7 +2,7 @@
 
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
-#include "skin/controls/transparent_children.h"
+#include "skin/controls/control_common.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/skinned_window.h"
@@ -116,9 +116,7 @@ std::size_t skin_window(HWND window, const SkinWindowOptions& options) {
         added.status_font = "宋体";
         added.status_font_size = 12;
     }
-    // The control installers; the ones that make list entries come with
-    // their skinners. The last one does not depend on control skinning.
-    skin_transparent_children(index, window);
+    run_control_installers(index, window);
     added.in_registry = true;
     added.needs_full_paint = true;
     return index;

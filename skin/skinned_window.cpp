@@ -5,6 +5,8 @@
 #include "gfx/brushes.h"
 #include "gfx/path.h"
 #include "skin/background.h"
+#include "skin/controls/buttons.h"
+#include "skin/controls/child_messages.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/popup_menu.h"
@@ -248,73 +250,6 @@ void on_left_button_down(HWND window, std::size_t index, int x, int y) {
         if (record.on_pane_click) record.on_pane_click(pane);
 }
 
-HBRUSH control_background_brush(HWND control) {
-    if (HANDLE old = ::RemovePropA(control, kPropBrush)) ::DeleteObject(static_cast<HGDIOBJ>(old));
-    win::unique_hbitmap bitmap = background_bitmap(control);
-    if (!bitmap) return nullptr;
-    HBRUSH brush = ::CreatePatternBrush(bitmap.get());
-    if (brush) ::SetPropA(control, kPropBrush, brush);
-    return brush;
-}
-
-void text_colour_by_state(HWND control, HDC dc) {
-    const char* key = ::IsWindowEnabled(control) ? kPropTextColour : kPropDisabledTextColour;
-    ::SetTextColor(dc, static_cast<COLORREF>(reinterpret_cast<INT_PTR>(::GetPropA(control, key))));
-}
-
-bool class_is(HWND window, const char* name) {
-    char class_name[64] = {};
-    ::GetClassNameA(window, class_name, sizeof class_name);
-    return ::lstrcmpiA(class_name, name) == 0;
-}
-
-// The colour answers that make skinned children look transparent; -1 when
-// the message is left to the previous procedure.
-LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
-    const EngineState& state = engine();
-    HWND control = reinterpret_cast<HWND>(lparam);
-    HDC dc = reinterpret_cast<HDC>(wparam);
-    if (!::IsWindow(control) || !dc) return -1;
-    const bool both = state.skin_push_buttons && state.control_alpha_set;
-    switch (message) {
-    case WM_CTLCOLOREDIT: {
-        if (!both || class_is(::GetParent(control), "ComboBox")) return -1;
-        text_colour_by_state(control, dc);
-        ::SetBkMode(dc, TRANSPARENT);
-        if (HANDLE existing = ::GetPropA(control, kPropBrush)) return reinterpret_cast<LRESULT>(existing);
-        return reinterpret_cast<LRESULT>(control_background_brush(control));
-    }
-    case WM_CTLCOLORLISTBOX: {
-        const bool list_box = class_is(control, "ListBox") && state.skin_push_buttons;
-        const bool combo_list = class_is(control, "ComboLBox") && state.control_alpha_set;
-        if (!list_box && !combo_list) return -1;
-        ::SetTextColor(dc, static_cast<COLORREF>(reinterpret_cast<INT_PTR>(::GetPropA(control, kPropTextColour))));
-        ::SetBkMode(dc, TRANSPARENT);
-        if (HANDLE existing = ::GetPropA(control, kPropBrush)) return reinterpret_cast<LRESULT>(existing);
-        if (combo_list && ::GetParent(control) == ::GetDesktopWindow()) {
-            ::SetWindowLongPtrA(control, GWL_EXSTYLE, ::GetWindowLongPtrA(control, GWL_EXSTYLE) | WS_EX_LAYERED);
-            ::SetLayeredWindowAttributes(control, 0, 220, LWA_ALPHA);
-            engine().brush_windows.push_back(control);
-        }
-        return reinterpret_cast<LRESULT>(control_background_brush(control));
-    }
-    case WM_CTLCOLORBTN:
-        if (!both) return -1;
-        text_colour_by_state(control, dc);
-        ::SetBkMode(dc, TRANSPARENT);
-        if (HANDLE old = ::RemovePropA(control, kPropBrush)) ::DeleteObject(static_cast<HGDIOBJ>(old));
-        // A stock brush: the property is cleared again on removal, deleting it is harmless.
-        return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
-    case WM_CTLCOLORSTATIC:
-        if (!both) return -1;
-        text_colour_by_state(control, dc);
-        ::SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<LRESULT>(control_background_brush(control));
-    default:
-        return -1;
-    }
-}
-
 LRESULT on_paint(HWND window, std::size_t index) {
     WindowSkinRecord& record = record_at(index);
     bool composed = false;
@@ -469,6 +404,10 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
         break;
     case WM_COMMAND:
         if (lparam == 0 && dispatch_popup_command(wparam)) return 0;
+        if (lparam != 0) on_child_command(wparam, lparam);
+        break;
+    case WM_NOTIFY:
+        on_child_notify(lparam);
         break;
     case WM_MEASUREITEM: {
         MEASUREITEMSTRUCT item;
@@ -480,7 +419,9 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
     }
     case WM_DRAWITEM: {
         DRAWITEMSTRUCT item;
-        if (copy_from_message(lparam, item) && item.CtlType == ODT_MENU && draw_popup_item(item, index)) return TRUE;
+        if (!copy_from_message(lparam, item)) break;
+        if (item.CtlType == ODT_MENU && draw_popup_item(item, index)) return TRUE;
+        if (item.CtlType == ODT_BUTTON && draw_button_item(index, item)) return TRUE;
         break;
     }
     case WM_INITMENUPOPUP:
@@ -726,11 +667,11 @@ void mark_controls_dirty(HWND window, bool tabs_only) {
     const std::size_t index = find_window_record(window);
     if (!index) return;
     WindowSkinRecord& record = record_at(index);
-    for (ControlEntry& tab : record.tabs) tab.dirty = true;
+    for (ContainerSkin& tab : record.tabs) tab.dirty = tab.repaint_needed = tab.child_moved = true;
     if (tabs_only) return;
-    for (ControlEntry& toolbar : record.toolbars) toolbar.dirty = true;
+    for (BarSkin& toolbar : record.toolbars) toolbar.dirty = toolbar.repaint_needed = true;
     for (LabelEntry& label : record.labels) label.dirty = true;
-    for (ControlEntry& list : record.scrolled_lists) list.dirty = true;
+    for (ListSkin& list : record.scrolled_lists) list.dirty = list.repaint_needed = true;
     for (HWND floating : engine().floating_windows)
         if (reinterpret_cast<std::size_t>(::GetPropA(floating, kPropOwner)) == index &&
             !controls::canvas_command(floating, controls::kCommandRefresh))

@@ -4,6 +4,7 @@
 
 #include "base/types.h"
 #include "base/win_handles.h"
+#include "skin/control_elements.h"
 #include "gfx/image.h"
 #include "gfx/nine_grid_image.h"
 #include "gfx/tooltip_window.h"
@@ -54,14 +55,6 @@ struct LabelEntry {
     int font_size = 12;
     int font_style = 0;
     bool dirty = true;
-};
-
-// One element of a control list: the control and its auxiliary windows. The
-// control skinners keep their own state next to it.
-struct ControlEntry {
-    HWND hwnd = nullptr;
-    std::vector<HWND> auxiliary;
-    bool dirty = true;  // the next paint takes a fresh background
 };
 
 struct WindowSkinRecord {
@@ -120,8 +113,17 @@ struct WindowSkinRecord {
     PaneCallback on_pane_right_click;
     PaneCallback on_pane_double_click;
     // Control lists of the skinners.
-    std::vector<ControlEntry> buttons, edits, scrolled_lists, trackbars, progress_bars, combo_boxes, updowns,
-        headers, toolbars, dialog_texts, tabs;
+    std::vector<ButtonSkin> buttons;
+    std::vector<EditSkin> edits;
+    std::vector<ListSkin> scrolled_lists;
+    std::vector<TrackbarSkin> trackbars;
+    std::vector<ProgressSkin> progress_bars;
+    std::vector<ComboSkin> combo_boxes;
+    std::vector<UpDownSkin> updowns;
+    std::vector<HeaderSkin> headers;
+    std::vector<BarSkin> toolbars;
+    std::vector<ControlEntry> dialog_texts;
+    std::vector<ContainerSkin> tabs;
     std::vector<LabelEntry> labels;
     bool needs_full_paint = true;
     // The background, tint, band and frame of the last composition, kept
@@ -163,17 +165,27 @@ struct WindowSkinRecord {
 
     // For the registry.
     WindowId window() const { return reinterpret_cast<WindowId>(hwnd); }
+    // Calls visit(list) for every control list, toolbars last.
+    template <class Visit>
+    void for_each_control_list(Visit&& visit) const {
+        visit(buttons), visit(edits), visit(scrolled_lists), visit(trackbars), visit(progress_bars);
+        visit(combo_boxes), visit(updowns), visit(headers), visit(dialog_texts), visit(tabs), visit(toolbars);
+    }
+    template <class Visit>
+    void for_each_control_list(Visit&& visit) {
+        visit(buttons), visit(edits), visit(scrolled_lists), visit(trackbars), visit(progress_bars);
+        visit(combo_boxes), visit(updowns), visit(headers), visit(dialog_texts), visit(tabs), visit(toolbars);
+    }
     template <class Visit>
     void for_each_owned_window(Visit&& visit) const {
-        for (const auto* list : {&buttons, &edits, &scrolled_lists, &trackbars, &progress_bars, &combo_boxes,
-                                 &updowns, &headers, &dialog_texts, &tabs})
-            for (const ControlEntry& entry : *list) {
-                visit(OwnedWindow{reinterpret_cast<WindowId>(entry.hwnd), kPropOwner});
+        for_each_control_list([&](const auto& list) {
+            const char* owner_key = static_cast<const void*>(&list) == static_cast<const void*>(&toolbars) ? kPropToolbarOwner : kPropOwner;
+            for (const ControlEntry& entry : list) {
+                visit(OwnedWindow{reinterpret_cast<WindowId>(entry.hwnd), owner_key});
                 for (HWND auxiliary : entry.auxiliary)
-                    visit(OwnedWindow{reinterpret_cast<WindowId>(auxiliary), kPropOwner});
+                    visit(OwnedWindow{reinterpret_cast<WindowId>(auxiliary), owner_key});
             }
-        for (const ControlEntry& entry : toolbars)
-            visit(OwnedWindow{reinterpret_cast<WindowId>(entry.hwnd), kPropToolbarOwner});
+        });
         for (const LabelEntry& label : labels) visit(OwnedWindow{reinterpret_cast<WindowId>(label.hwnd), kPropOwner});
     }
 

@@ -119,4 +119,54 @@ TEST(CaptionGlyphs, EachButtonHasItsOwnSymbol) {
     EXPECT_NE(caption.copy(), dialog.copy());
 }
 
+// The control glyphs: dark arrows on a transparent ground, each pointing its
+// own way (the side of its widest row), and the toolbar's drop arrow.
+TEST(ControlGlyphs, ArrowsDecodeAtTheirSizesAndPointTheirWay) {
+    struct Arrow {
+        int id;
+        const char* name;
+        int width, height;
+        char points;  // 'u', 'd', 'l', 'r'
+    };
+    const Arrow arrows[] = {
+        {IDR_ARROW_UP_PNG, "arrow_up.png", 14, 14, 'u'},       {IDR_ARROW_DOWN_PNG, "arrow_down.png", 14, 14, 'd'},
+        {IDR_ARROW_LEFT_PNG, "arrow_left.png", 14, 14, 'l'},   {IDR_ARROW_RIGHT_PNG, "arrow_right.png", 14, 14, 'r'},
+        {IDR_DROP_ARROW_PNG, "drop_arrow.png", 7, 5, 'd'},
+    };
+    for (const Arrow& arrow : arrows) {
+        SCOPED_TRACE(arrow.name);
+        const ResourceBlob blob = resources::blob(arrow.id);
+        EXPECT_STREQ(arrow.name, blob.name);
+        gfx::Bitmap bitmap;
+        ASSERT_TRUE(bitmap.load_bytes(blob.copy()));
+        ASSERT_EQ(arrow.width, bitmap.width());
+        ASSERT_EQ(arrow.height, bitmap.height());
+        // Count the opaque dark pixels per row and per column.
+        std::vector<int> rows(std::size_t(arrow.height)), columns(std::size_t(arrow.width));
+        for (int y = 0; y < arrow.height; ++y)
+            for (int x = 0; x < arrow.width; ++x) {
+                const gfx::ARGB c = bitmap.get_pixel(x, y);
+                if (alpha_of(c) == 255 && (c & 0xFF) < 0x80) ++rows[std::size_t(y)], ++columns[std::size_t(x)];
+            }
+        auto first_used = [](const std::vector<int>& counts) {
+            std::size_t i = 0;
+            while (i < counts.size() && counts[i] == 0) ++i;
+            return i;
+        };
+        auto last_used = [](const std::vector<int>& counts) {
+            std::size_t i = counts.size();
+            while (i > 0 && counts[i - 1] == 0) --i;
+            return i - 1;
+        };
+        ASSERT_LT(first_used(rows), rows.size()) << "no symbol";
+        const bool vertical = arrow.points == 'u' || arrow.points == 'd';
+        const std::vector<int>& along = vertical ? rows : columns;
+        const int at_start = along[first_used(along)], at_end = along[last_used(along)];
+        if (arrow.points == 'u' || arrow.points == 'l')
+            EXPECT_LT(at_start, at_end);
+        else
+            EXPECT_GT(at_start, at_end);
+    }
+}
+
 }  // namespace

@@ -479,6 +479,62 @@ make_caption_glyphs() {
 }
 
 ###########################################################################
+# Control glyphs: arrow_up/down/left/right.png 14x14 (simulated scroll bars,
+# up-down controls, combo boxes), drop_arrow.png 7x5 (toolbar drop-downs)
+###########################################################################
+# Dark grey symbols with a light rim: they sit on the light translucent
+# faces of scroll bars and buttons.
+dark_glyph() {  # name width height x0 y0 row...
+    local name=$1 w=$2 h=$3 x0=$4 y0=$5
+    shift 5
+    local g="$work/dark-$name"
+    im -size "${w}x${h}" xc:black +antialias -fill white \
+        -draw "$(pixel_points "$x0" "$y0" "$@")" "$g-mask.png"
+    im "$g-mask.png" -morphology Dilate Square:1 -background white -alpha shape \
+        -channel A -evaluate multiply 0.5 +channel "$g-rim.png"
+    im "$g-mask.png" -background '#404040' -alpha shape "$g-symbol.png"
+    im "$g-rim.png" "$g-symbol.png" -compose over -composite \
+        -background black -alpha background \
+        "${PNG_OPTS[@]}" "PNG32:$out_dir/$name.png"
+}
+
+make_control_glyphs() {
+    dark_glyph arrow_up 14 14 3 5 \
+        '...##...' \
+        '..####..' \
+        '.######.' \
+        '########'
+    dark_glyph arrow_down 14 14 3 5 \
+        '########' \
+        '.######.' \
+        '..####..' \
+        '...##...'
+    dark_glyph arrow_left 14 14 5 3 \
+        '...#' \
+        '..##' \
+        '.###' \
+        '####' \
+        '####' \
+        '.###' \
+        '..##' \
+        '...#'
+    dark_glyph arrow_right 14 14 5 3 \
+        '#...' \
+        '##..' \
+        '###.' \
+        '####' \
+        '####' \
+        '###.' \
+        '##..' \
+        '#...'
+    dark_glyph drop_arrow 7 5 0 1 \
+        '#######' \
+        '.#####.' \
+        '..###..' \
+        '...#...'
+}
+
+###########################################################################
 # Self-check of formats and sizes.
 ###########################################################################
 check() {  # file expected-identify-prefix
@@ -504,6 +560,8 @@ verify() {
     for g in help menu min max restore; do check "caption_$g.png" 'PNG 26x18'; done
     check caption_close.png 'PNG 38x18'
     check dialog_close.png 'PNG 38x18'
+    for g in up down left right; do check "arrow_$g.png" 'PNG 14x14'; done
+    check drop_arrow.png 'PNG 7x5'
     # 8-bit RGBA (PNG colour type 6), as the painters draw them with alpha.
     for g in caption_help caption_menu caption_min caption_max caption_restore \
              caption_close dialog_close; do
@@ -534,5 +592,6 @@ make_tray
 make_menu_icons
 make_checkbox_strip
 make_caption_glyphs
+make_control_glyphs
 verify
 echo "make-artwork: wrote artwork to $out_dir"

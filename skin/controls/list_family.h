@@ -1,0 +1,18 @@
+// List boxes, the lists of simple combo boxes, list views, tree views,
+// IP-address and date-time controls: they draw themselves over the skin
+// background and repaint from the composite between changes.
+#pragma once
+
+#include "base/win_handles.h"
+
+#include <windows.h>
+
+#include <cstddef>
+
+namespace skin {
+
+void skin_list_family(std::size_t index, HWND parent);
+// The control's client area: the skin behind it with its wash.
+win::BitmapDC list_background_dc(HWND control);
+
+}  // namespace skin

@@ -1,0 +1,13 @@
+// Up-down controls of a skinned window: every paint is the skin's, over the skin
+// background, mirrored into the window's composite.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+namespace skin {
+
+void skin_updowns(std::size_t index, HWND parent);
+
+}  // namespace skin
