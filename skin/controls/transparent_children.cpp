@@ -4,6 +4,7 @@
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
 #include "skin/background.h"
+#include "skin/controls/control_common.h"
 #include "skin/engine.h"
 
 namespace skin {
@@ -12,23 +13,14 @@ namespace {
 
 const COLORREF kDisabledTextColour = 0x606060;
 
-INT_PTR property_value(HWND window, const char* key) { return reinterpret_cast<INT_PTR>(::GetPropA(window, key)); }
-
 // The child's own wash over the skin, if it has one: none by default.
 void wash(HWND child, HDC dc, int width, int height) {
-    COLORREF colour;
-    int alpha;
-    if (property_value(child, "Zqk_Szqk") == 1) {
-        colour = COLORREF(property_value(child, "Zqk_bjs"));
-        alpha = int(property_value(child, "Zqk_bjstmd"));
-    } else {
-        colour = COLORREF(property_value(child, "Kj_bjys"));
-        alpha = int(property_value(child, "Kj_bjystmd"));
-    }
-    if (alpha <= 0) return;
+    const Wash own = wash_of(child, 0);
+    if (own.alpha <= 0) return;
     gfx::Graphics graphics;
     gfx::SolidBrush brush;
-    if (graphics.from_dc(dc) && brush.create(to_argb(colour, alpha))) graphics.fill_rectangle_i(brush, 0, 0, width, height);
+    if (graphics.from_dc(dc) && brush.create(to_argb(own.colour, own.alpha)))
+        graphics.fill_rectangle_i(brush, 0, 0, width, height);
 }
 
 LRESULT CALLBACK transparent_child_handler(HWND child, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -47,10 +39,8 @@ LRESULT CALLBACK transparent_child_handler(HWND child, UINT message, WPARAM wpar
 }
 
 bool takes(HWND child) {
-    if (!(::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) return false;
-    char class_name[32] = {};
-    ::GetClassNameA(child, class_name, sizeof class_name);
-    return ::lstrcmpiA(class_name, "Edit") != 0 && ::lstrcmpiA(class_name, "RichEdit20A") != 0;
+    return (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) && !class_is(child, "Edit") &&
+           !class_is(child, "RichEdit20A");
 }
 
 }  // namespace
@@ -58,10 +48,10 @@ bool takes(HWND child) {
 void skin_transparent_children(std::size_t index, HWND parent) {
     for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!takes(child) || !win::install_subclass<transparent_child_handler>(child, kPropPreviousProc)) continue;
-        ::SetPropA(child, kPropIndex, nullptr);
-        ::SetPropA(child, kPropOwner, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(index)));
-        ::SetPropA(child, kPropTextColour, nullptr);
-        ::SetPropA(child, kPropDisabledTextColour, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(kDisabledTextColour)));
+        set_property(child, kPropIndex, 0);
+        set_property(child, kPropOwner, INT_PTR(index));
+        set_property(child, kPropTextColour, 0);
+        set_property(child, kPropDisabledTextColour, INT_PTR(kDisabledTextColour));
     }
 }
 
