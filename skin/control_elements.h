@@ -136,6 +136,7 @@ struct ContainerSkin : ControlEntry {
     bool framed = false;
     bool repaint_needed = true;
     bool child_moved = false;
+    bool painted_once = false;  // the composite holds its look
     int painted_width = 0, painted_height = 0;
     ContainerKind kind = ContainerKind::panel;
     bool paint_enabled = true;
