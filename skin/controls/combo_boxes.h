@@ -5,9 +5,16 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 
 namespace skin {
 
+// Installer over the direct "ComboBox" children of `parent`.
 void skin_combos(std::size_t index, HWND parent);
+// Paints a skinned combo box (hot: the hover frame; focused: stored in its
+// element when given) onto `target`, or onto its window DC when none is
+// given, and into its owner's composite. Nothing for a combo box that is
+// not skinned or not visible.
+void paint_combo(HWND combo, bool hot, std::optional<bool> focused = std::nullopt, HDC target = nullptr);
 
 }  // namespace skin
