@@ -8,6 +8,11 @@
 
 namespace skin {
 
+// Installer over the direct children of `parent`, for the record `index`.
 void skin_progress_bars(std::size_t index, HWND parent);
+
+// Draws the whole bar (frame, trough, the filled part) onto `target`, the
+// bar's window DC unless given.
+void paint_progress(HWND bar, HDC target = nullptr);
 
 }  // namespace skin

@@ -8,6 +8,11 @@
 
 namespace skin {
 
+// Installer over the direct children of `parent`, for the record `index`.
 void skin_trackbars(std::size_t index, HWND parent);
+
+// Draws the whole trackbar: channel, selection, value line and a round
+// thumb, larger while the mouse is over it; no tick marks.
+void paint_trackbar(HWND trackbar);
 
 }  // namespace skin

@@ -5,9 +5,17 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 
 namespace skin {
 
+// Installer over the direct children of `parent`, for the record `index`.
 void skin_updowns(std::size_t index, HWND parent);
+
+// Draws both halves; while hot the half under `point` (a mouse message's
+// lParam) is lit, and pressed when `pressed`. What is not given comes from
+// the control's last mouse messages.
+void paint_updown(HWND updown, std::optional<bool> hot = std::nullopt, std::optional<bool> pressed = std::nullopt,
+                  std::optional<LPARAM> point = std::nullopt);
 
 }  // namespace skin
