@@ -8,11 +8,16 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 
 namespace skin {
 
 void skin_list_family(std::size_t index, HWND parent);
 // The control's client area: the skin behind it with its wash.
 win::BitmapDC list_background_dc(HWND control);
+// Paints the control's frame ring; states not given are the element's,
+// states given are stored in it.
+void paint_list_frame(HWND control, std::optional<bool> hot = std::nullopt,
+                      std::optional<bool> focused = std::nullopt);
 
 }  // namespace skin

@@ -120,7 +120,8 @@ TEST_F(SkinnedWindow, TransparentChildrenEraseWithTheSkinBehindThem) {
     EXPECT_EQ(reinterpret_cast<INT_PTR>(::GetPropA(transparent, skin::kPropDisabledTextColour)), 0x606060);
     EXPECT_TRUE(::GetPropA(transparent, skin::kPropPreviousProc));
     EXPECT_FALSE(::GetPropA(plain, skin::kPropPreviousProc)) << "no WS_EX_TRANSPARENT: left alone";
-    EXPECT_FALSE(::GetPropA(edit, skin::kPropPreviousProc)) << "edits have a skinner of their own";
+    ASSERT_EQ(skin::record_at(index).edits.size(), 1u);
+    EXPECT_EQ(skin::record_at(index).edits[0].hwnd, edit) << "edits have a skinner of their own";
 
     ::ShowWindow(w, SW_SHOW);
     skin_test::pump();
