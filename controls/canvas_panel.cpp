@@ -8,6 +8,7 @@
 #include "gfx/pen.h"
 #include "gfx/text.h"
 #include "skin/background.h"
+#include "skin/controls/containers.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/rounded_rect.h"
@@ -86,33 +87,6 @@ int measure_text_width(const Text& text, const Text& face, int size, int style) 
 
 }  // namespace
 
-// --- container entry ---------------------------------------------------
-
-std::size_t skin_container(HWND window) {
-    const std::size_t owner = skin::find_owner_record(window);
-    if (!owner || skin::find_window_record(window)) return 0;
-    std::vector<skin::ContainerSkin>& tabs = skin::record_at(owner).tabs;
-    for (std::size_t i = 0; i < tabs.size(); ++i)
-        if (tabs[i].hwnd == window) return i + 1;
-    skin::ContainerSkin entry;
-    entry.hwnd = window;
-    tabs.push_back(entry);
-    set_property(window, skin::kPropIndex, INT_PTR(tabs.size()));
-    set_property(window, skin::kPropOwner, INT_PTR(owner));
-    set_property(window, kPropNestedHost, reinterpret_cast<INT_PTR>(nearest_host_above(window)));
-    return tabs.size();
-}
-
-bool remove_container(std::size_t record, std::size_t index) {
-    if (!skin::engine().registry.valid_index(record)) return false;
-    std::vector<skin::ContainerSkin>& tabs = skin::record_at(record).tabs;
-    if (index < 1 || index > tabs.size()) return false;
-    ::RemovePropA(tabs[index - 1].hwnd, skin::kPropIndex);
-    tabs.erase(tabs.begin() + std::ptrdiff_t(index - 1));
-    for (std::size_t i = index - 1; i < tabs.size(); ++i) set_property(tabs[i].hwnd, skin::kPropIndex, INT_PTR(i + 1));
-    return true;
-}
-
 // --- attach, commands, detach ------------------------------------------
 
 CanvasPanel::~CanvasPanel() { dispose(); }
@@ -164,7 +138,9 @@ std::size_t CanvasPanel::attach(HWND window, const CanvasOptions& options) {
 
     child_skinning_ = false;
     if (::GetWindow(window, GW_CHILD) && skin::engine().skin_push_buttons) {
-        skin_container(window);
+        // The children take the skin through the engine's container, whose
+        // procedure stays below the panel's for their messages.
+        skin::skin_container(window, false);
         set_property(window, skin::kPropCanvasHost, 1);
         set_property(window, kPropNestedHost, reinterpret_cast<INT_PTR>(nearest_host_above(window)));
         child_skinning_ = true;
@@ -225,7 +201,7 @@ void CanvasPanel::window_gone() {
         const std::vector<skin::ContainerSkin>& tabs = skin::record_at(owner).tabs;
         for (std::size_t i = 0; i < tabs.size(); ++i)
             if (tabs[i].hwnd == window) {
-                remove_container(owner, i + 1);
+                skin::remove_container(owner, i + 1);
                 break;
             }
     }
@@ -287,10 +263,11 @@ bool CanvasPanel::own_timer(WPARAM id) const {
 LRESULT CanvasPanel::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_DESTROY: {
-        const auto previous = reinterpret_cast<WNDPROC>(::GetPropA(window, kPropCanvasPreviousProc));
+        // The message goes down the whole chain first: letting go of the
+        // container takes its procedure out of it.
+        const LRESULT result = pass_on(window, message, wparam, lparam);
         dispose();
-        return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
-                        : ::DefWindowProcA(window, message, wparam, lparam);
+        return result;
     }
     case WM_MOVE: {
         // Straight to the procedure the engine's own skinning replaced, if

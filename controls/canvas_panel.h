@@ -235,14 +235,4 @@ private:
     gfx::NineGridImage nine_grid_;
 };
 
-// The least of container skinning a panel with children needs: the window
-// joins its owner's container list (`tabs`) with its index properties, so
-// the background composition finds it. No container procedure is put on it;
-// the panel paints it. The container's index, 0 when it lies in no skinned
-// window.
-std::size_t skin_container(HWND window);
-// Drops container `index` of record `record` and renumbers the others'
-// "Hw_lbID"; false for indexes out of range.
-bool remove_container(std::size_t record, std::size_t index);
-
 }  // namespace controls

@@ -2,8 +2,12 @@
 
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
+#include "gfx/path.h"
+#include "skin/controls/container_layout.h"
+#include "skin/controls/containers.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
+#include "skin/rounded_rect.h"
 
 namespace skin {
 
@@ -52,10 +56,6 @@ std::size_t named_record(HWND window, bool use_toolbar_ids) {
 
 HWND top_level_of(std::size_t index) { return record_at(index).hwnd; }
 
-bool copy_from(HDC target, HDC source, POINT at, int width, int height) {
-    return source && ::BitBlt(target, 0, 0, width, height, source, at.x, at.y, SRCCOPY);
-}
-
 }  // namespace
 
 POINT client_origin(HWND window, int scroll_bar_thickness) {
@@ -71,41 +71,218 @@ POINT client_origin(HWND window, int scroll_bar_thickness) {
     return POINT{extra_w / 2, extra_h / 2};
 }
 
-win::BitmapDC compose_background(HWND window, const RECT& rect) {
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    HWND host = nullptr;
-    std::size_t record = 0;
-    for (HWND walk = window; walk && !host && !record; walk = ::GetParent(walk)) {
-        if (property_value(walk, kPropCanvasHost) == 1) {
-            host = walk;
-        } else if (const std::size_t own = find_window_record(walk)) {
-            record = own;
-        } else if (const std::size_t owner = container_record(walk)) {
-            const INT_PTR nested = property_value(walk, kPropNestedHost);
-            if (nested)
-                host = reinterpret_cast<HWND>(nested);
-            else
-                record = owner;
-        }
-    }
-    if (!host && !record) return win::BitmapDC();
-    win::BitmapDC image = new_memory_dc(width, height);
-    if (!image) return image;
+namespace {
 
-    if (host) {
-        HDC picture = reinterpret_cast<HDC>(::GetPropA(host, kPropCanvasPicture));
-        if (window != host && picture) {
-            const POINT at = offset_in(window, host);
-            copy_from(image.get(), picture, POINT{at.x + rect.left, at.y + rect.top}, width, height);
-            return image;
+// Where a window's background comes from.
+enum class Source { direct, nested, canvas };
+struct Origin {
+    Source source = Source::nested;
+    HWND host = nullptr;  // canvas case: the picture host
+};
+
+// Walks up from the window: a picture host met first, a skinned window met
+// before any container (direct), or a container on the way (nested, or its
+// picture host when it lies on one).
+Origin classify(HWND window) {
+    for (HWND walk = window; walk; walk = ::GetParent(walk)) {
+        if (property_value(walk, kPropCanvasHost) == 1) return Origin{Source::canvas, walk};
+        if (find_window_record(walk)) return Origin{Source::direct, nullptr};
+        if (walk != window && container_record(walk)) {
+            if (const INT_PTR nested = property_value(walk, kPropNestedHost))
+                return Origin{Source::canvas, reinterpret_cast<HWND>(nested)};
+            return Origin{Source::nested, nullptr};
         }
-        record = find_owner_record(host);
-        if (!record) return win::BitmapDC();
     }
-    const WindowSkinRecord& owner = record_at(record);
-    const POINT at = offset_in(window, top_level_of(record));
-    copy_from(image.get(), owner.dc_background.get(), POINT{at.x + rect.left, at.y + rect.top}, width, height);
+    return Origin{Source::nested, nullptr};
+}
+
+// One composition: the part `rect` of the window (its own coordinates)
+// goes to `target` at `at`. `in_place` follows the rules of a part redrawn
+// into a finished image: tints only of containers with a colour, and a
+// group box's tint clipped to a plain rectangle.
+struct Composition {
+    HWND window;
+    RECT rect;
+    HDC target;
+    POINT at;
+    int inset, corner;
+    bool in_place;
+    int width() const { return rect.right - rect.left; }
+    int height() const { return rect.bottom - rect.top; }
+};
+
+bool copy_part(const Composition& c, HDC source, POINT from) {
+    return source && ::BitBlt(c.target, c.at.x, c.at.y, c.width(), c.height(), source, from.x + c.rect.left,
+                              from.y + c.rect.top, SRCCOPY);
+}
+
+bool copy_from_record(const Composition& c, std::size_t record) {
+    return copy_part(c, record_at(record).dc_background.get(), offset_in(c.window, top_level_of(record)));
+}
+
+// The container entry of `window` in the record's list, or nullptr.
+const ContainerSkin* container_in(std::size_t record, HWND window) {
+    if (!record || !window) return nullptr;
+    for (const ContainerSkin& tab : record_at(record).tabs)
+        if (tab.hwnd == window) return &tab;
+    return nullptr;
+}
+
+// A graphics on the target, clipped to the composed part, whose world
+// coordinates are those of the window.
+bool open_graphics(gfx::Graphics& graphics, const Composition& c) {
+    // Pixel edges on whole coordinates: a tint ends where its shape ends.
+    return graphics.from_dc(c.target) && graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias) &&
+           graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHalf) &&
+           graphics.set_clip_rect_i(c.at.x, c.at.y, c.width(), c.height()) &&
+           graphics.translate_transform(float(c.at.x - c.rect.left), float(c.at.y - c.rect.top));
+}
+
+void fill_part(const Composition& c, COLORREF colour, int alpha) {
+    gfx::Graphics graphics;
+    gfx::SolidBrush brush;
+    if (graphics.from_dc(c.target) && brush.create(to_argb(colour, alpha)))
+        graphics.fill_rectangle_i(brush, c.at.x, c.at.y, c.width(), c.height());
+}
+
+RECT client_of(HWND window) {
+    RECT client = {};
+    ::GetClientRect(window, &client);
+    return client;
+}
+
+// A group box's own area: the rounded frame below its caption line, or in a
+// part redrawn in place the part less its top 4 pixels.
+bool group_box_shape(gfx::GraphicsPath& path, const Composition& c) {
+    if (!path.create()) return false;
+    if (c.in_place)
+        return path.add_rectangle_i(c.rect.left, c.rect.top + 4, c.width(), c.height() - 4);
+    const RECT client = client_of(c.window);
+    return rounded_rect_path(path, 0, 5, float(client.right), float(client.bottom - 6), 5);
+}
+
+// The container's own tint over its part, in its shape.
+void apply_own_tint(const Composition& c, std::size_t record, const ContainerSkin& entry) {
+    COLORREF colour = entry.tint_colour;
+    int alpha = entry.tint_alpha;
+    const bool from_parent = !c.in_place && property_value(c.window, kPropTintFromParent) > 0;
+    HWND parent = ::GetParent(c.window);
+    const ContainerSkin* parent_entry = container_in(record, parent);
+
+    // A group box on a tinted container shows that tint around its frame.
+    if (entry.kind == ContainerKind::group_box && parent_entry && has_tint(parent_entry->tint_colour) &&
+        property_value(parent, kPropCanvasHost) != 1) {
+        gfx::Graphics graphics;
+        gfx::GraphicsPath shape;
+        gfx::SolidBrush brush;
+        if (open_graphics(graphics, c) && group_box_shape(shape, c) &&
+            graphics.set_clip_path(shape, Gdiplus::CombineModeExclude) &&
+            brush.create(to_argb(parent_entry->tint_colour, parent_entry->tint_alpha)))
+            graphics.fill_rectangle_i(brush, c.rect.left, c.rect.top, c.width(), c.height());
+    }
+
+    if (from_parent) {
+        if (!parent_entry) return;
+        colour = parent_entry->tint_colour;
+        alpha = parent_entry->tint_alpha;
+    } else if (!has_tint(colour)) {
+        return;
+    }
+    gfx::Graphics graphics;
+    gfx::GraphicsPath path;
+    gfx::SolidBrush brush;
+    if (!open_graphics(graphics, c) || !brush.create(to_argb(colour, alpha))) return;
+    bool shaped = false;
+    if (entry.kind == ContainerKind::group_box) {
+        shaped = group_box_shape(path, c);
+    } else if (entry.kind == ContainerKind::tab_control) {
+        const RECT page = tab_page_rect(c.window);
+        shaped = path.create() && rounded_rect_path(path, float(page.left), float(page.top),
+                                                    float(page.right - page.left), float(page.bottom - page.top), 5);
+    } else if (c.inset >= 0 && c.corner >= 0) {
+        // Measured from the part itself.
+        const float x = float(c.rect.left + c.inset), y = float(c.rect.top + c.inset);
+        shaped = path.create() && rounded_rect_path(path, x, y, float(c.width() - 2 * c.inset),
+                                                    float(c.height() - 2 * c.inset), c.corner);
+    } else {
+        graphics.fill_rectangle_i(brush, c.rect.left, c.rect.top, c.width(), c.height());
+        return;
+    }
+    if (shaped && graphics.set_clip_path(path, Gdiplus::CombineModeIntersect)) graphics.fill_path(brush, path);
+}
+
+// A control on a container takes the tint of the nearest container that
+// paints itself, up to (not including) `stop`.
+void apply_enclosing_tint(const Composition& c, std::size_t record, HWND stop) {
+    for (HWND walk = ::GetParent(c.window); walk && walk != stop; walk = ::GetParent(walk)) {
+        const ContainerSkin* entry = container_in(record, walk);
+        if (!entry || !entry->paint_enabled) continue;
+        if (has_tint(entry->tint_colour)) fill_part(c, entry->tint_colour, entry->tint_alpha);
+        return;
+    }
+}
+
+// The window's own tint when it is a container, else its enclosing one's.
+void apply_tints(const Composition& c, std::size_t record, HWND stop) {
+    if (const ContainerSkin* own = container_in(record, c.window))
+        apply_own_tint(c, record, *own);
+    else
+        apply_enclosing_tint(c, record, stop);
+}
+
+bool compose(const Composition& c, const Origin& origin) {
+    switch (origin.source) {
+    case Source::direct: {
+        const std::size_t record = find_owner_record(c.window);
+        if (!record || !copy_from_record(c, record)) return false;
+        if (const ContainerSkin* own = container_in(record, c.window)) apply_own_tint(c, record, *own);
+        return true;
+    }
+    case Source::nested: {
+        const std::size_t record = find_owner_record(c.window);
+        if (!record || !copy_from_record(c, record)) return false;
+        apply_tints(c, record, top_level_of(record));
+        return true;
+    }
+    case Source::canvas: {
+        HWND host = origin.host;
+        if (c.window == host) {
+            // A host on another host shows that one's picture behind it.
+            const auto above = reinterpret_cast<HWND>(property_value(host, kPropNestedHost));
+            if (above && copy_part(c, reinterpret_cast<HDC>(::GetPropA(above, kPropCanvasPicture)),
+                                   offset_in(c.window, above)))
+                return true;
+            const std::size_t record = find_owner_record(host);
+            return record && copy_from_record(c, record);
+        }
+        const std::size_t record = find_owner_record(c.window);
+        // Until the host has composed its picture, the skin stands in.
+        if (!copy_part(c, reinterpret_cast<HDC>(::GetPropA(host, kPropCanvasPicture)), offset_in(c.window, host)) &&
+            !(record && copy_from_record(c, record)))
+            return false;
+        if (record) apply_tints(c, record, host);
+        return true;
+    }
+    }
+    return false;
+}
+
+}  // namespace
+
+win::BitmapDC compose_background(HWND window, const RECT& rect, int inset, int corner) {
+    const Origin origin = classify(window);
+    if (origin.source == Source::nested && !find_owner_record(window)) return win::BitmapDC();
+    win::BitmapDC image = new_memory_dc(rect.right - rect.left, rect.bottom - rect.top);
+    if (!image) return image;
+    const Composition c{window, rect, image.get(), POINT{0, 0}, inset, corner, false};
+    if (!compose(c, origin)) return win::BitmapDC();
     return image;
+}
+
+bool compose_background_into(HWND window, HDC dc, const RECT& rect) {
+    if (!dc || rect.right <= rect.left || rect.bottom <= rect.top) return false;
+    const Composition c{window, rect, dc, POINT{rect.left, rect.top}, -1, -1, true};
+    return compose(c, classify(window));
 }
 
 void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_window_rect) {

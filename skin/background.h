@@ -10,9 +10,14 @@
 namespace skin {
 
 // A memory DC the size of `rect` (in the window's own client coordinates)
-// holding the background under it; empty when the window lies in no skinned
-// window and no picture host.
-win::BitmapDC compose_background(HWND window, const RECT& rect);
+// holding the background under it, with the tint of the container it lies on
+// (or its own, for a container); empty when the window lies in no skinned
+// window and no picture host. With `inset` and `corner` a plain container's
+// own tint keeps to a rounded rectangle that far inside the part.
+win::BitmapDC compose_background(HWND window, const RECT& rect, int inset = -1, int corner = -1);
+// The same background written into an existing image of the window's
+// client area, at the part's own position; false when there is none.
+bool compose_background_into(HWND window, HDC dc, const RECT& rect);
 // Copies a finished image of the window's client area (or whole window
 // rectangle) into its owner's composite.
 void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_window_rect);

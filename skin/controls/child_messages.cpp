@@ -2,20 +2,50 @@
 
 #include "skin/background.h"
 #include "skin/controls/control_common.h"
+#include "skin/controls/scroll_overlays.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
 
 namespace skin {
 
 namespace {
 
+// Notification codes as the children send them.
+const UINT kEditUpdate = 0x400;           // EN_UPDATE
+const UINT kEditChange = 0x300;           // EN_CHANGE
+const UINT kEditHorizontalScroll = 0x601;  // EN_HSCROLL
+const UINT kEditVerticalScroll = 0x602;    // EN_VSCROLL
+const int kTreeExpanding = -405;           // TVN_ITEMEXPANDINGA
+const int kTreeExpanded = -406;            // TVN_ITEMEXPANDEDA
+const int kTabSelectionChanging = -552;    // TCN_SELCHANGING
+const int kUpDownDelta = -722;             // UDN_DELTAPOS
+
+void delete_property_object(HWND window, const char* key) {
+    if (HANDLE old = ::RemovePropA(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(old));
+}
+
 void text_colour_by_state(HWND control, HDC dc) {
     const char* key = ::IsWindowEnabled(control) ? kPropTextColour : kPropDisabledTextColour;
-    ::SetTextColor(dc, static_cast<COLORREF>(reinterpret_cast<INT_PTR>(::GetPropA(control, key))));
+    ::SetTextColor(dc, static_cast<COLORREF>(property_value(control, key)));
+}
+
+// Statics and edits may carry an object of an older brush in "Kj_wtjb".
+HBRUSH fresh_brush(HWND control) {
+    delete_property_object(control, kPropBitmap);
+    return control_background_brush(control);
+}
+
+void mark_tab_control(HWND tab_control) {
+    if (ContainerSkin* tab = element_of(tab_control, &WindowSkinRecord::tabs)) tab->repaint_needed = true;
 }
 
 }  // namespace
 
 HBRUSH control_background_brush(HWND control) {
-    if (HANDLE old = ::RemovePropA(control, kPropBrush)) ::DeleteObject(static_cast<HGDIOBJ>(old));
+    delete_property_object(control, kPropBrush);
+    // The pattern brush keeps its own copy: the bitmap goes here.
     win::unique_hbitmap bitmap = background_bitmap(control);
     if (!bitmap) return nullptr;
     HBRUSH brush = ::CreatePatternBrush(bitmap.get());
@@ -23,10 +53,8 @@ HBRUSH control_background_brush(HWND control) {
     return brush;
 }
 
-// The colour answers that make skinned children look transparent; -1 when
-// the message is left to the previous procedure.
 LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
-    const EngineState& state = engine();
+    EngineState& state = engine();
     HWND control = reinterpret_cast<HWND>(lparam);
     HDC dc = reinterpret_cast<HDC>(wparam);
     if (!::IsWindow(control) || !dc) return -1;
@@ -37,19 +65,21 @@ LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
         text_colour_by_state(control, dc);
         ::SetBkMode(dc, TRANSPARENT);
         if (HANDLE existing = ::GetPropA(control, kPropBrush)) return reinterpret_cast<LRESULT>(existing);
-        return reinterpret_cast<LRESULT>(control_background_brush(control));
+        return reinterpret_cast<LRESULT>(fresh_brush(control));
     }
     case WM_CTLCOLORLISTBOX: {
         const bool list_box = class_is(control, "ListBox") && state.skin_push_buttons;
         const bool combo_list = class_is(control, "ComboLBox") && state.control_alpha_set;
         if (!list_box && !combo_list) return -1;
-        ::SetTextColor(dc, static_cast<COLORREF>(reinterpret_cast<INT_PTR>(::GetPropA(control, kPropTextColour))));
+        ::SetTextColor(dc, static_cast<COLORREF>(property_value(control, kPropTextColour)));
         ::SetBkMode(dc, TRANSPARENT);
         if (HANDLE existing = ::GetPropA(control, kPropBrush)) return reinterpret_cast<LRESULT>(existing);
         if (combo_list && ::GetParent(control) == ::GetDesktopWindow()) {
+            // A dropped-down list: translucent, with the engine's colour key.
             ::SetWindowLongPtrA(control, GWL_EXSTYLE, ::GetWindowLongPtrA(control, GWL_EXSTYLE) | WS_EX_LAYERED);
-            ::SetLayeredWindowAttributes(control, 0, 220, LWA_ALPHA);
-            engine().brush_windows.push_back(control);
+            ::SetLayeredWindowAttributes(control, RGB(255, 0, 255), 220, LWA_COLORKEY | LWA_ALPHA);
+            std::vector<HWND>& windows = state.brush_windows;
+            if (std::find(windows.begin(), windows.end(), control) == windows.end()) windows.push_back(control);
         }
         return reinterpret_cast<LRESULT>(control_background_brush(control));
     }
@@ -57,21 +87,73 @@ LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
         if (!both) return -1;
         text_colour_by_state(control, dc);
         ::SetBkMode(dc, TRANSPARENT);
-        if (HANDLE old = ::RemovePropA(control, kPropBrush)) ::DeleteObject(static_cast<HGDIOBJ>(old));
-        // A stock brush: the property is cleared again on removal, deleting it is harmless.
+        delete_property_object(control, kPropBrush);
+        // A stock brush: deleting it later, as every "Kj_dxjb" is, is harmless.
+        ::SetPropA(control, kPropBrush, ::GetStockObject(NULL_BRUSH));
         return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
     case WM_CTLCOLORSTATIC:
         if (!both) return -1;
         text_colour_by_state(control, dc);
         ::SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<LRESULT>(control_background_brush(control));
+        return reinterpret_cast<LRESULT>(fresh_brush(control));
     default:
         return -1;
     }
 }
 
-void on_child_command(WPARAM, LPARAM) {}
+void on_child_command(WPARAM wparam, LPARAM lparam) {
+    const EngineState& state = engine();
+    HWND control = reinterpret_cast<HWND>(lparam);
+    if (!state.skin_push_buttons || !state.control_alpha_set || !::IsWindow(control)) return;
+    const UINT code = HIWORD(wparam);
+    if (class_is(control, "RichEdit20A")) {
+        // Only a rich edit the edit skinner gave simulated bars.
+        const EditSkin* edit = element_of(control, &WindowSkinRecord::edits);
+        if (code == kEditVerticalScroll && edit && edit->vertical_bar) paint_vertical_bar(control);
+        if (code == kEditHorizontalScroll && edit && edit->horizontal_bar) paint_horizontal_bar(control);
+    } else if (class_is(control, "Edit")) {
+        if (code == kEditHorizontalScroll || code == kEditVerticalScroll || code == kEditUpdate) {
+            ::InvalidateRect(control, nullptr, TRUE);
+        } else if (code == kEditChange) {
+            ::InvalidateRect(control, nullptr, TRUE);
+            const EditSkin* edit = element_of(control, &WindowSkinRecord::edits);
+            const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
+            const bool vertical = edit && edit->vertical_bar && (style & WS_VSCROLL);
+            const bool horizontal = edit && edit->horizontal_bar && (style & WS_HSCROLL);
+            if (vertical) paint_vertical_bar(control);
+            if (horizontal) paint_horizontal_bar(control);
+        }
+    } else if (class_is(control, "ListBox") || class_is(control, "ComboLBox")) {
+        if (code == LBN_SELCHANGE || code == LBN_SELCANCEL) ::InvalidateRect(control, nullptr, TRUE);
+    } else if (class_is(control, "ComboBox")) {
+        if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) ::InvalidateRect(control, nullptr, TRUE);
+    }
+}
 
-void on_child_notify(LPARAM) {}
+void on_child_notify(LPARAM lparam) {
+    NMHDR header;
+    if (!copy_message_struct(lparam, header) || !::IsWindow(header.hwndFrom)) return;
+    switch (static_cast<int>(header.code)) {
+    case kTreeExpanding:
+    case kTreeExpanded:
+        ::InvalidateRect(header.hwndFrom, nullptr, TRUE);
+        break;
+    case kTabSelectionChanging:
+        mark_tab_control(header.hwndFrom);
+        break;
+    case kUpDownDelta: {
+        HWND parent = ::GetParent(header.hwndFrom);
+        if (class_is(header.hwndFrom, UPDOWN_CLASSA) && class_is(parent, WC_TABCONTROLA)) mark_tab_control(parent);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void release_child_brushes(HWND parent) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        delete_property_object(child, kPropBrush);
+}
 
 }  // namespace skin

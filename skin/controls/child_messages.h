@@ -7,6 +7,17 @@
 
 namespace skin {
 
+// A structure a message points to, read without trusting the pointer: any
+// process can send the message with any value.
+template <class Record>
+bool copy_message_struct(LPARAM lparam, Record& record) {
+    SIZE_T read = 0;
+    return lparam &&
+           ::ReadProcessMemory(::GetCurrentProcess(), reinterpret_cast<const void*>(lparam), &record, sizeof record,
+                               &read) &&
+           read == sizeof record;
+}
+
 // A fresh pattern brush of the skin behind a child, kept in its "Kj_dxjb"
 // (the one before it deleted).
 HBRUSH control_background_brush(HWND control);
@@ -19,5 +30,8 @@ void on_child_command(WPARAM wparam, LPARAM lparam);
 // WM_NOTIFY from a child (the header read safely): tree expansions, tab
 // selection changes, up-downs on tab controls. The message still goes on.
 void on_child_notify(LPARAM lparam);
+// Deletes the background brushes a parent handed to its direct children:
+// plain statics have no procedure of the engine's that would.
+void release_child_brushes(HWND parent);
 
 }  // namespace skin

@@ -10,8 +10,17 @@
 namespace skin {
 
 void skin_toolbars(std::size_t index, HWND parent);
-// The bar skinner; toolbars are the only bars the program gives it.
+// The bar skinner; toolbars are the only bars the program gives it. False
+// when the window lies in no skinned window or is a bar already.
 bool skin_bar(HWND window, std::optional<COLORREF> back_colour = std::nullopt, COLORREF tint_colour = 0,
               int tint_alpha = 255, int mode = 0);
+
+// Draws every button of the toolbar over the skin, into the composite and
+// onto the screen.
+void paint_toolbar(HWND toolbar);
+// A disabled button's icon: its grey and black pixels drop out, the others
+// show in grey (reddish for an indeterminate button, TBSTATE_INDETERMINATE
+// in `state`).
+void grey_icon(HDC dc, int x, int y, HICON icon, int width, int height, BYTE state);
 
 }  // namespace skin

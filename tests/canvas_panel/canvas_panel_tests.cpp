@@ -31,7 +31,14 @@ std::vector<WPARAM>& board_timers() {
     return ids;
 }
 
+// Ends of a board seen by its own procedure.
+std::vector<UINT>& board_ends() {
+    static std::vector<UINT> messages;
+    return messages;
+}
+
 LRESULT CALLBACK board_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DESTROY || message == WM_NCDESTROY) board_ends().push_back(message);
     if (message == WM_TIMER) {
         board_timers().push_back(wparam);
         return 0;
@@ -354,6 +361,31 @@ TEST_F(CanvasPanel, DetachLeavesTheEngineTablesDense) {
     ::DestroyWindow(boards[0]);
     EXPECT_EQ(panels[0].get_window(), nullptr);
     EXPECT_EQ(record().tabs.size(), 2u);
+}
+
+TEST_F(CanvasPanel, BoardWithChildrenKeepsTheContainerProcedureBelowThePanels) {
+    HWND board = make_board(window_, 40, 130, 300, 200);
+    HWND label = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20, 30, 120, 40, board, nullptr,
+                                   nullptr, nullptr);
+    controls::CanvasPanel panel;
+    ASSERT_GE(panel.attach(board), 1u);
+    ASSERT_EQ(record().tabs.size(), 1u);
+    EXPECT_FALSE(record().tabs[0].paint_enabled) << "the panel paints the board";
+    EXPECT_TRUE(::GetPropA(board, "Hw_hProc")) << "the container procedure";
+    EXPECT_TRUE(::GetPropA(board, "Wxk_hProc")) << "the panel's, above it";
+    show();
+    // The label's colours come through the container.
+    win::WindowDC dc(label);
+    const LRESULT brush = ::SendMessageA(board, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                                         reinterpret_cast<LPARAM>(label));
+    EXPECT_NE(brush, 0);
+    EXPECT_EQ(reinterpret_cast<HANDLE>(brush), ::GetPropA(label, "Kj_dxjb"));
+
+    board_ends().clear();
+    ::DestroyWindow(board);
+    EXPECT_EQ(board_ends(), (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY})) << "the board's own procedure saw its end";
+    EXPECT_TRUE(record().tabs.empty());
+    EXPECT_EQ(panel.get_window(), nullptr);
 }
 
 TEST_F(CanvasPanel, GdiObjectsStayFlatOverManyRedraws) {
