@@ -10,6 +10,16 @@
 #include "gfx/text.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
+#include "skin/controls/buttons.h"
+#include "skin/controls/child_messages.h"
+#include "skin/controls/combo_boxes.h"
+#include "skin/controls/edits.h"
+#include "skin/controls/headers.h"
+#include "skin/controls/list_family.h"
+#include "skin/controls/progress_bars.h"
+#include "skin/controls/toolbars.h"
+#include "skin/controls/trackbars.h"
+#include "skin/controls/updowns.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/rounded_rect.h"
@@ -454,6 +464,11 @@ LRESULT CALLBACK box_handler(HWND box, UINT message, WPARAM wparam, LPARAM lpara
         return 0;
     case WM_NCACTIVATE:
         return 1;
+    case WM_DRAWITEM: {
+        DRAWITEMSTRUCT item;
+        if (copy_message_struct(lparam, item) && item.CtlType == ODT_BUTTON && draw_button_item(index, item)) return TRUE;
+        break;
+    }
     default:
         break;
     }
@@ -675,7 +690,19 @@ void skin_dialog(HWND box) {
         ::SetLayeredWindowAttributes(box, kColourKey, 255, LWA_ALPHA);
         return;
     }
+    // The box's own controls take the skin like any skinned window's; its
+    // texts are drawn by the box itself.
+    skin_push_buttons(index, box);
+    skin_check_and_radio(index, box);
+    skin_edits(index, box);
+    skin_combos(index, box);
+    skin_trackbars(index, box);
+    skin_progress_bars(index, box);
+    skin_list_family(index, box);
+    skin_updowns(index, box);
+    skin_headers(index, box);
     install_dialog_texts(box, index);
+    skin_toolbars(index, box);
     ShadowSettings shadow;
     shadow.size = 15;
     shadow.opacity = 20;

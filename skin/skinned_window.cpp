@@ -53,15 +53,6 @@ UINT status_pane_message() {
     return message;
 }
 
-// A structure a message points to, read without trusting the pointer: any
-// process can send the message with any value.
-template <class Record>
-bool copy_from_message(LPARAM lparam, Record& record) {
-    SIZE_T read = 0;
-    return lparam && ::ReadProcessMemory(::GetCurrentProcess(), reinterpret_cast<const void*>(lparam), &record,
-                                         sizeof record, &read) &&
-           read == sizeof record;
-}
 template <class Record>
 void copy_to_message(const Record& record, LPARAM lparam) {
     ::WriteProcessMemory(::GetCurrentProcess(), reinterpret_cast<void*>(lparam), &record, sizeof record, nullptr);
@@ -411,7 +402,7 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
         break;
     case WM_MEASUREITEM: {
         MEASUREITEMSTRUCT item;
-        if (wparam == 0 && copy_from_message(lparam, item) && measure_popup_item(item)) {
+        if (wparam == 0 && copy_message_struct(lparam, item) && measure_popup_item(item)) {
             copy_to_message(item, lparam);
             return TRUE;
         }
@@ -419,7 +410,7 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
     }
     case WM_DRAWITEM: {
         DRAWITEMSTRUCT item;
-        if (!copy_from_message(lparam, item)) break;
+        if (!copy_message_struct(lparam, item)) break;
         if (item.CtlType == ODT_MENU && draw_popup_item(item, index)) return TRUE;
         if (item.CtlType == ODT_BUTTON && draw_button_item(index, item)) return TRUE;
         break;
@@ -500,6 +491,9 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
         // The tooltip hooks itself onto the window for its tools: it lets go
         // while the window's procedures are all still in place.
         drop_tooltips(record);
+        // Plain statics have no procedure of ours that would delete the
+        // last brush the window handed them.
+        release_child_brushes(window);
         break;
     default:
         if (message == status_pane_message() && status_pane_message() != 0)

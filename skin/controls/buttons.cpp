@@ -145,7 +145,7 @@ std::shared_ptr<gfx::NineGridImage> shape_of(const ButtonSkin& element, std::siz
 void draw_caption(gfx::Graphics& graphics, const Text& text, const FontInfo& font, gfx::ARGB argb,
                   const gfx::RectF& layout, int flags, Gdiplus::StringAlignment align, bool show_prefix) {
     if (text.empty()) return;
-    const gfx::Font* face = strokes::pixel_font(graphics, font);
+    const gfx::Font* face = pixel_font(font, graphics);
     gfx::SolidBrush brush;
     gfx::StringFormat format;
     if (!face || !brush.create(argb) || !format.create(flags)) return;
@@ -247,6 +247,11 @@ LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         if (ButtonSkin* after = button_of(window)) repaint_button(window, resting_state(window, *after), false);
         return result;
     }
+    case BM_SETSTYLE:
+        // Dialogs move the default-button look with BM_SETSTYLE; a skinned
+        // push button stays owner-drawn whatever type it is given.
+        if (!marked) wparam = (wparam & ~WPARAM(BS_TYPEMASK)) | BS_OWNERDRAW;
+        break;
     case BM_SETSTATE:
         // The release highlight is ignored while the mouse button is down:
         // the pressed look stays until the button comes up.

@@ -7,6 +7,7 @@
 #include "gfx/graphics.h"
 #include "skin/background.h"
 #include "skin/controls/control_common.h"
+#include "skin/controls/pixel_font.h"
 #include "skin/paint.h"
 #include "skin/rounded_rect.h"
 #include "skin/window_layout.h"
@@ -40,14 +41,6 @@ inline gfx::GraphicsPath rounded(float x, float y, float w, float h, int corner)
     gfx::GraphicsPath path;
     if (!rounded_rect_path(path, x, y, w, h, corner)) path.delete_();
     return path;
-}
-
-// A font of the face, style and pixel size the controls were given, made
-// once for the process (the engine keeps its fonts in points).
-inline const gfx::Font* pixel_font(const gfx::Graphics& graphics, const FontInfo& font) {
-    float dpi = graphics.dpi_y();
-    if (dpi <= 0) dpi = 96;
-    return cached_font(font.face, float(font.size) * 72.0f / dpi, font.style);
 }
 
 // Where a painter's picture goes: the control's part of its window's

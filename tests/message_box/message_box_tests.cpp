@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -124,6 +126,16 @@ TEST_F(MessageBoxTest, ButtonsSitInTheBandAtTheBottomRight) {
             xs.push_back(corner.x);
         }
         EXPECT_EQ(xs, skin::dialog_button_xs(widths, client.right));
+        // The buttons wear the skin: owner-drawn, in the box's button list.
+        const auto& skinned = skin::record_at(skin::record_of(box)).buttons;
+        EXPECT_EQ(skinned.size(), 2u);
+        for (int id : {IDYES, IDNO}) {
+            HWND button = ::GetDlgItem(box, id);
+            EXPECT_EQ(::GetWindowLongPtrA(button, GWL_STYLE) & BS_TYPEMASK, LONG_PTR(BS_OWNERDRAW)) << id;
+            EXPECT_TRUE(std::any_of(skinned.begin(), skinned.end(),
+                                    [button](const skin::ButtonSkin& entry) { return entry.hwnd == button; }))
+                << id;
+        }
         box_test::click(box, IDNO);
         return true;
     });
