@@ -189,7 +189,9 @@ LRESULT CALLBACK edit_handler(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
 
 void skin_edits(std::size_t index, HWND parent) {
     if (!engine().skin_push_buttons) return;
-    for (HWND edit : children_of_class(parent, "Edit")) skin_edit(index, edit);
+    // Rich edits take the same skin; their own rules are in the procedure.
+    for (const char* class_name : {"Edit", "RichEdit20A"})
+        for (HWND edit : children_of_class(parent, class_name)) skin_edit(index, edit);
 }
 
 bool skin_edit(std::size_t index, HWND edit) {
