@@ -251,10 +251,18 @@ LRESULT CALLBACK list_handler(HWND control, UINT message, WPARAM wparam, LPARAM 
     case WM_SETTEXT:
         element->repaint_needed = true;
         break;
-    case WM_NCPAINT:
-        paint_list_frame(control);
-        update_scroll_overlays(control);
+    case WM_NCPAINT: {
+        // A scroll bar no overlay covers (a simple combo box's list has
+        // none) is the system's to draw; the frame goes on top.
+        const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
+        if (((style & WS_VSCROLL) && !element->vertical_bar) || ((style & WS_HSCROLL) && !element->horizontal_bar))
+            win::call_previous(control, list_handler, message, wparam, lparam);
+        if (ListSkin* after = element_of(control, &WindowSkinRecord::scrolled_lists)) {
+            paint_list_frame(control);
+            if (after->vertical_bar || after->horizontal_bar) update_scroll_overlays(control);
+        }
         return 0;
+    }
     case WM_NCMOUSEMOVE:
         on_nc_mouse_move(control, wparam, lparam);
         break;
