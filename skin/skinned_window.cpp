@@ -400,6 +400,9 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
     case WM_NOTIFY:
         on_child_notify(lparam);
         break;
+    case WM_PARENTNOTIFY:
+        on_parent_notify(window, wparam, lparam);
+        break;
     case WM_MEASUREITEM: {
         MEASUREITEMSTRUCT item;
         if (wparam == 0 && copy_message_struct(lparam, item) && measure_popup_item(item)) {

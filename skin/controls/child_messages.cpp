@@ -151,6 +151,14 @@ void on_child_notify(LPARAM lparam) {
     }
 }
 
+void on_parent_notify(HWND parent, WPARAM wparam, LPARAM lparam) {
+    if (LOWORD(wparam) != WM_DESTROY) return;
+    HWND child = reinterpret_cast<HWND>(lparam);
+    if (!::IsWindow(child) || ::GetParent(child) != parent) return;
+    delete_property_object(child, kPropBrush);
+    delete_property_object(child, kPropBitmap);
+}
+
 void release_child_brushes(HWND parent) {
     for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         delete_property_object(child, kPropBrush);

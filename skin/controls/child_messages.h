@@ -30,6 +30,9 @@ void on_child_command(WPARAM wparam, LPARAM lparam);
 // WM_NOTIFY from a child (the header read safely): tree expansions, tab
 // selection changes, up-downs on tab controls. The message still goes on.
 void on_child_notify(LPARAM lparam);
+// WM_PARENTNOTIFY: a child going before its parent takes the brush it was
+// last handed with it (plain statics have no procedure of ours to do it).
+void on_parent_notify(HWND parent, WPARAM wparam, LPARAM lparam);
 // Deletes the background brushes a parent handed to its direct children:
 // plain statics have no procedure of the engine's that would.
 void release_child_brushes(HWND parent);

@@ -204,6 +204,9 @@ LRESULT CALLBACK container_handler(HWND window, UINT message, WPARAM wparam, LPA
     case WM_ENABLE:
         entry->repaint_needed = true;
         break;
+    case WM_PARENTNOTIFY:
+        on_parent_notify(window, wparam, lparam);
+        break;
     case WM_DESTROY:
         release_child_brushes(window);
         break;
