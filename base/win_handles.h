@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <utility>
 
@@ -83,6 +84,9 @@ using unique_hmenu = unique_any<detail::NullIsEmpty<HMENU, ::DestroyMenu>>;
 using unique_hicon = unique_any<detail::NullIsEmpty<HICON, ::DestroyIcon>>;
 using unique_hmodule = unique_any<detail::NullIsEmpty<HMODULE, ::FreeLibrary>>;
 using unique_hwineventhook = unique_any<detail::NullIsEmpty<HWINEVENTHOOK, ::UnhookWinEvent>>;
+// An image list the program made itself (ImageList_Create); one a control
+// only borrows (TB_SETIMAGELIST, LVM_SETIMAGELIST) must outlive the control.
+using unique_himagelist = unique_any<detail::NullIsEmpty<HIMAGELIST, ::ImageList_Destroy>>;
 
 // A window's DC from GetDC, released with ReleaseDC.
 class WindowDC {

@@ -1,56 +1,120 @@
 #!/usr/bin/env bash
-# Screenshots of the skinned main window on a virtual display: the detecting
-# look (two shots a frame apart, with the area where they differ), the result
-# look, the tray menu open and the exit question, written to docs/screenshots/
-# (or the folder given). Usage: tools/measure/screenshots.sh [folder]
+# Screenshots on a virtual display, written to docs/screenshots/ (or the
+# folder given):
+#   the skinned main window: the detecting look (two shots a frame apart,
+#   with the area where they differ), the result look, the tray menu open
+#   and the exit question;
+#   the control gallery: at rest, a push button under the pointer, a check
+#   box in its click animation, a list box scrolled and the second tab page.
+# Usage: tools/measure/screenshots.sh [folder]
+#   HW_SHOTS=main or HW_SHOTS=gallery takes only those (default: both);
+#   HW_SHOTS_BUILD names another build folder.
 # Needs a build (scripts/build); uses the shipped 32-bit program where 32-bit
 # Wine runs, else the 64-bit test build.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 out=${1:-$root/docs/screenshots}
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 source "$root/scripts/wine-arch.sh"
 hw_choose_build
-build="$root/build/$HW_PRESET"
-echo "screenshots of the $HW_PRESET build: $HW_WINE32_WHY"
+build=${HW_SHOTS_BUILD:-$root/build/$HW_PRESET}
+build=$(cd "$build" && pwd)
+echo "screenshots of $build: $HW_WINE32_WHY"
 export WINEPREFIX="$build/wine/shots-prefix" HW_SCRATCH="$build/wine/shots-scratch"
 source "$root/tests/wine/prefix.sh"
 source "$root/scripts/xvfb.sh"
 hw_prepare_prefix
 hw_start_virtual_display
-rm -rf "$HW_SCRATCH/d/ravovuv"
 
-# The form stands at (50, 50) and is 800 x 570 with the skin's frame.
-shot() { import -window root -crop 800x570+50+50 +repage "$out/$1"; }
+poke() { hw_wine "$(hw_windows_path "$build/bin/ui_poke.exe")" "$@" || true; }
+# Waits until the screen pixel at (x, y) is no longer the empty display's black.
+wait_for_pixel() {
+  local colour
+  for _ in $(seq 1 150); do
+    colour=$(import -window root -crop "1x1+$1+$2" +repage txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' || true)
+    [ -n "$colour" ] && [ "$colour" != "#000000" ] && return 0
+    sleep 0.2
+  done
+  echo "nothing showed at ($1, $2)" >&2
+  return 1
+}
 
-hw_wine "$(hw_windows_path "$build/bin/hwcheck.exe")" & pid=$!
-# The detecting look lasts a few seconds from the moment the window shows:
-# watch for its caption to appear.
-for _ in $(seq 1 100); do
-  colour=$(import -window root -crop 1x1+200+60 +repage txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' || true)
-  [ -n "$colour" ] && [ "$colour" != "#000000" ] && break
-  sleep 0.2
-done
-sleep 1
-shot main-detecting.png
-sleep 0.15
-shot main-detecting-next.png
-# Where the two detecting shots differ: the waiting picture, and the bar and
-# stage text if they moved meanwhile.
-compare "$out/main-detecting.png" "$out/main-detecting-next.png" -compose src -highlight-color white \
-  -lowlight-color black "$out/.diff.png" 2>/dev/null || true
-echo "detecting shots differ within (w x h + x + y in the window): $(convert "$out/.diff.png" -trim -format '%wx%h%O' info: 2>/dev/null || echo none)"
-rm -f "$out/.diff.png"
-sleep "${HW_RESULT_WAIT:-15}"
-shot main-result.png
-poke() { hw_wine "$(hw_windows_path "$build/bin/ui_poke.exe")" "$1" || true; }
-# The menu opens at the pointer, which a virtual display keeps in its middle.
-poke tray-menu; sleep 2
-import -window root -crop 900x680+0+0 +repage "$out/tray-menu.png"
-poke close-menu; sleep 1
-poke exit-question; sleep 3
-import -window root -crop 900x680+0+0 +repage "$out/exit-question.png"
-poke answer-no; sleep 1
-hw_wineserver -k || true
-wait "$pid" 2>/dev/null || true
-echo "written to $out: main-detecting.png main-detecting-next.png main-result.png tray-menu.png exit-question.png"
+main_window_shots() {
+  rm -rf "$HW_SCRATCH/d/ravovuv"
+  # The form stands at (50, 50) and is 800 x 570 with the skin's frame.
+  shot() { import -window root -crop 800x570+50+50 +repage "$out/$1"; }
+  hw_wine "$(hw_windows_path "$build/bin/hwcheck.exe")" & pid=$!
+  # The detecting look lasts a few seconds from the moment the window shows:
+  # watch for its caption to appear.
+  wait_for_pixel 200 60 || true
+  sleep 1
+  shot main-detecting.png
+  sleep 0.15
+  shot main-detecting-next.png
+  # Where the two detecting shots differ: the waiting picture, and the bar and
+  # stage text if they moved meanwhile.
+  compare "$out/main-detecting.png" "$out/main-detecting-next.png" -compose src -highlight-color white \
+    -lowlight-color black "$out/.diff.png" 2>/dev/null || true
+  echo "detecting shots differ within (w x h + x + y in the window): $(convert "$out/.diff.png" -trim -format '%wx%h%O' info: 2>/dev/null || echo none)"
+  rm -f "$out/.diff.png"
+  sleep "${HW_RESULT_WAIT:-15}"
+  shot main-result.png
+  # The menu opens at the pointer, which a virtual display keeps in its middle.
+  poke tray-menu; sleep 2
+  import -window root -crop 900x680+0+0 +repage "$out/tray-menu.png"
+  poke close-menu; sleep 1
+  poke exit-question; sleep 3
+  import -window root -crop 900x680+0+0 +repage "$out/exit-question.png"
+  poke answer-no; sleep 1
+  hw_wineserver -k || true
+  wait "$pid" 2>/dev/null || true
+  echo "written to $out: main-detecting.png main-detecting-next.png main-result.png tray-menu.png exit-question.png"
+}
+
+gallery_shots() {
+  local gallery pid
+  gallery=$(hw_windows_path "$build/bin/gallery.exe")
+  # The gallery stands at (40, 40) and is 900 x 640.
+  shot() { import -window root -crop 900x640+40+40 +repage "$out/$1"; }
+  start() { hw_wine "$gallery" --at 40 40 "$@" & pid=$!; wait_for_pixel 500 50; }
+  finish() { poke gallery-close; wait "$pid" 2>/dev/null || true; }
+
+  start
+  poke gallery-pointer-away; sleep 1.5
+  shot gallery-rest.png
+  # A real pointer move: the button fades into its hover look in nine 20 ms
+  # steps and keeps it while the pointer stays.
+  poke gallery-hover push-button; sleep 1
+  shot gallery-button-hover.png
+  poke gallery-pointer-away; sleep 1
+  # Line by line down the list: its overlay scroll bar shows the thumb moved.
+  poke gallery-scroll list-box 8; sleep 1
+  shot gallery-list-scrolled.png
+  finish
+
+  start --page 2
+  poke gallery-pointer-away; sleep 1.5
+  shot gallery-page2.png
+  finish
+
+  # The check box's click animation keeps the gallery's thread asleep between
+  # its frames, and Wine brings a window's drawing to the screen only when
+  # its thread is free again; so the gallery itself pictures its window 60 ms
+  # after the click, mid-animation.
+  local picture="$HW_SCRATCH/d/gallery-click-shot.bmp"
+  rm -f "$picture"
+  start --click-shot check-box 60 'D:\gallery-click-shot.bmp'
+  for _ in $(seq 1 50); do [ -s "$picture" ] && break; sleep 0.2; done
+  sleep 0.5
+  convert "$picture" "$out/gallery-check-animating.png"
+  finish
+  hw_wineserver -k || true
+  echo "written to $out: gallery-rest.png gallery-button-hover.png gallery-list-scrolled.png gallery-page2.png gallery-check-animating.png"
+}
+
+case "${HW_SHOTS:-all}" in
+  main) main_window_shots ;;
+  gallery) gallery_shots ;;
+  *) main_window_shots; gallery_shots ;;
+esac
