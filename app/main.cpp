@@ -41,6 +41,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (main_window.load(instance)) {
             MSG message;
             while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+                if (main_window.handle_shortcut(message)) continue;
                 ::TranslateMessage(&message);
                 ::DispatchMessageA(&message);
             }

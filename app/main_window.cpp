@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/clipboard.h"
 #include "app/detection/monitor.h"
 #include "app/detection/pumping_delay.h"
 #include "app/detection/win32_platform.h"
@@ -8,6 +9,8 @@
 #include "app/main_window_view.h"
 #include "app/picture_paint.h"
 #include "app/product.h"
+#include "app/summary_columns.h"
+#include "app/summary_layout.h"
 #include "app/tray_menu.h"
 #include "base/window_subclass.h"
 #include "resources/blobs.h"
@@ -35,6 +38,9 @@ const int kFormX = 50, kFormY = 50, kFormWidth = 800, kFormHeight = 570;
 const int kStatusHeight = 25;
 const int kCaptionHeight = 110;
 const COLORREF kLabelColour = 0x5E473E;
+const int kLabelSize = 14;
+const int kResultSize = 22;
+const int kResultFloorSize = 14;
 const COLORREF kResultColour = 0x0000FF;
 const int kThemeAccent = 0x51AE51;
 const int kThemeImageMode = 3;  // stretched
@@ -177,10 +183,10 @@ void MainWindow::on_created() {
 
     // Labels.
     for (HWND label : {value_label_, caption_label_, stage_label_, result_label_}) skin::add_label(label);
-    style_label(stage_label_, 14, kLabelColour);
-    style_label(value_label_, 14, kLabelColour);
-    style_label(caption_label_, 14, kLabelColour, 2);
-    style_label(result_label_, 22, kResultColour);
+    style_label(stage_label_, kLabelSize, kLabelColour);
+    style_label(value_label_, kLabelSize, kLabelColour);
+    style_label(caption_label_, kLabelSize, kLabelColour, 2);
+    style_label(result_label_, kResultSize, kResultColour);
 
     // Progress bar.
     controls::CrystalProgressBar& bar = objects_.progress_bar;
@@ -219,8 +225,7 @@ void ProgramObjects::release() {
 }
 
 void MainWindow::show_summary(const Text& values, const Text& captions) {
-    ::SetWindowTextA(value_label_, values.c_str());
-    ::SetWindowTextA(caption_label_, captions.c_str());
+    show_summary_columns(value_label_, caption_label_, values, captions, float(kLabelSize));
 }
 
 void MainWindow::show_result_look() {
@@ -234,8 +239,22 @@ void MainWindow::show_result_look() {
 }
 
 void MainWindow::show_recommendation(const Text& text) {
-    ::SetWindowTextA(result_label_, text.c_str());
+    // The longer recommendations take a smaller size rather than run past
+    // the window's edge.
+    show_in_one_line(result_label_, text, kResultSize, kResultFloorSize);
     ::ShowWindow(result_label_, SW_SHOW);
+    result_shown_ = true;
+}
+
+bool MainWindow::handle_shortcut(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != 'C') return false;
+    if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
+    // Keys reach the window with the focus: this one or a control on it.
+    if (message.hwnd != window_ && !::IsChild(window_, message.hwnd)) return false;
+    if (!result_shown_) return false;
+    put_text_on_clipboard(window_, summary_copy_text(skin::window_text(result_label_), skin::window_text(value_label_),
+                                                     skin::window_text(caption_label_)));
+    return true;
 }
 
 int MainWindow::set_status_pane(int pane, const Text& text) { return skin::set_status_pane(window_, pane, text); }

@@ -77,6 +77,10 @@ public:
     // Waits up to `milliseconds` for the monitor's thread to end.
     bool wait_for_monitor(unsigned milliseconds);
 
+    // Ctrl+C while the window is active, once the result shows: copies the
+    // result. True when the message was that shortcut and was handled.
+    bool handle_shortcut(const MSG& message);
+
     // Result-look operations; UI thread only.
     void show_summary(const Text& values, const Text& captions);
     void show_result_look();
@@ -105,6 +109,7 @@ private:
     UINT taskbar_created_ = 0;
     UiWorkQueue ui_work_;
     std::atomic<bool> closing_{false};
+    bool result_shown_ = false;
     win::unique_handle monitor_thread_;
 };
 

@@ -38,9 +38,14 @@ void on_tray_event(HWND main_window, TrayEventKind kind) {
 
 void show_centred(HWND window) {
     if (::IsIconic(window) || ::IsZoomed(window)) ::ShowWindow(window, SW_RESTORE);
-    // Placed before it shows, so it never appears at its old place first.
-    RECT area{}, frame{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    // Placed before it shows, so it never appears at its old place first:
+    // in the middle of the screen it is on (the nearest one when it is off
+    // every screen).
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) area = monitor.rcMonitor;
+    RECT frame{};
     ::GetWindowRect(window, &frame);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     ::SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,

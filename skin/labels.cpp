@@ -5,6 +5,10 @@
 #include "skin/engine.h"
 #include "skin/paint.h"
 
+#include <windowsx.h>
+
+#include <memory>
+
 namespace skin {
 
 namespace {
@@ -35,6 +39,14 @@ void apply(LabelEntry& entry, const LabelOptions& options) {
     entry.glow = entry.glow_colour != static_cast<COLORREF>(-1);
 }
 
+void draw_text(gfx::Graphics& graphics, const LabelEntry& entry, const Text& text, const gfx::RectF& box,
+               const TextStyle& style) {
+    if (entry.glow)
+        draw_glow_text(graphics, text, box, entry.text_colour, entry.glow_colour, style, 4);
+    else
+        draw_plain_text(graphics, text, box, entry.text_colour, style);
+}
+
 // Draws the label over the background under it, mirrors it into the
 // composite and shows it (on `paint_dc` when given, which stays the caller's).
 void paint_label(HWND label, LabelEntry& entry, const Text* new_text, HDC paint_dc) {
@@ -53,19 +65,55 @@ void paint_label(HWND label, LabelEntry& entry, const Text* new_text, HDC paint_
         style.align = entry.align;
         style.line_align = entry.line_align;
         style.no_wrap = !entry.wrap;
-        const gfx::RectF box{-2, 0, float(client.right + 8), float(client.bottom)};
-        // A text taller than its label starts at the top: centred, it would
-        // lose its first lines, the ones that matter most.
-        if (style.line_align != 0 && text_height(graphics, text, box.width, style) > box.height) style.line_align = 0;
-        if (entry.glow)
-            draw_glow_text(graphics, text, box, entry.text_colour, entry.glow_colour, style, 4);
-        else
-            draw_plain_text(graphics, text, box, entry.text_colour, style);
+        const float left = -2, width = float(client.right + 8);
+        if (entry.lines && entry.lines->source == text) {
+            // Laid out by the label's owner: each line where it was placed.
+            style.size = entry.lines->font_size;
+            style.line_align = 0;
+            style.no_wrap = true;
+            for (const LabelLine& line : entry.lines->lines)
+                draw_text(graphics, entry, line.text, {left, line.y, width, entry.lines->line_height}, style);
+        } else {
+            const gfx::RectF box{left, 0, width, float(client.bottom)};
+            // A text taller than its label starts at the top: centred, it would
+            // lose its first lines, the ones that matter most.
+            if (style.line_align != 0 && text_height(graphics, text, box.width, style) > box.height)
+                style.line_align = 0;
+            draw_text(graphics, entry, text, box, style);
+        }
     }
     mirror_to_composite(label, image.get(), false, false);
     ChildClippedDC screen(label, paint_dc);
     if (screen) ::BitBlt(screen.get(), 0, 0, client.right, client.bottom, image.get(), 0, 0, SRCCOPY);
     entry.dirty = false;
+}
+
+// The laid-out line under a point of the label's client area that has a tip.
+const LabelLine* tipped_line_at(const LabelEntry& entry, POINT point) {
+    if (!entry.lines) return nullptr;
+    for (const LabelLine& line : entry.lines->lines)
+        if (!line.tip.empty() && point.y >= line.y && point.y < line.y + entry.lines->line_height) return &line;
+    return nullptr;
+}
+
+// One tool per tipped line, across the label's whole width.
+void make_tips(HWND label, LabelEntry& entry) {
+    entry.tips.reset();
+    if (!entry.lines) return;
+    UINT_PTR id = 0;
+    for (const LabelLine& line : entry.lines->lines) {
+        ++id;
+        if (line.tip.empty()) continue;
+        if (!entry.tips) {
+            entry.tips = std::make_unique<gfx::TooltipWindow>();
+            if (!entry.tips->create(label)) {
+                entry.tips.reset();
+                return;
+            }
+        }
+        const RECT rect{0, LONG(line.y), 0x7FFF, LONG(line.y + entry.lines->line_height)};
+        entry.tips->add_tool(rect, true, line.tip, id);
+    }
 }
 
 // A label that goes before its window takes its entry along; the labels
@@ -136,6 +184,18 @@ LRESULT CALLBACK label_handler(HWND label, UINT message, WPARAM wparam, LPARAM l
     case WM_WINDOWPOSCHANGING:
         mark_parent_moved(label);
         break;
+    case WM_NCHITTEST: {
+        // A label lets the pointer through to what is under it, except over
+        // a line with a tip: the tip needs the pointer's moves.
+        POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        if (entry->tips && ::ScreenToClient(label, &point) && tipped_line_at(*entry, point)) return HTCLIENT;
+        break;
+    }
+    case WM_DESTROY:
+        // The tooltip hooks itself onto the label for its tools: it lets go
+        // while the label's procedures are still in place.
+        entry->tips.reset();
+        break;
     }
     return pass_on(label, message, wparam, lparam);
 }
@@ -154,6 +214,19 @@ int add_label(HWND label, const LabelOptions& options) {
     labels.push_back(std::move(entry));
     ::SetPropA(label, kPropOwner, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(owner)));
     ::SetPropA(label, kPropIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(labels.size())));
+    ::InvalidateRect(label, nullptr, FALSE);
+    return 1;
+}
+
+int set_label_lines(HWND label, LabelLines lines) {
+    LabelEntry* entry = label_entry(label);
+    if (!entry) return 0;
+    if (lines.lines.empty())
+        entry->lines.reset();
+    else
+        entry->lines = std::move(lines);
+    make_tips(label, *entry);
+    entry->dirty = true;
     ::InvalidateRect(label, nullptr, FALSE);
     return 1;
 }

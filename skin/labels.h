@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/types.h"
+#include "skin/label_lines.h"
 
 #include <windows.h>
 
@@ -29,5 +30,10 @@ struct LabelOptions {
 int add_label(HWND label, const LabelOptions& options = {});
 // 0 when the control has no label entry.
 int style_label(HWND label, const LabelOptions& options);
+// While the label's text is `lines.source`, it is drawn as these lines, in
+// the label's face and colour at `lines.font_size`; a line with a tip shows
+// it while the pointer rests on it. No lines: back to setting the text.
+// 0 when the control has no label entry.
+int set_label_lines(HWND label, LabelLines lines);
 
 }  // namespace skin

@@ -480,6 +480,25 @@ float text_height(gfx::Graphics& graphics, const Text& text, float width, const 
     return graphics.measure_string(text, *font, {0, 0, width, 1e6f}, &format, bounds) ? bounds.height : 0;
 }
 
+float text_width(gfx::Graphics& graphics, const Text& text, const TextStyle& style) {
+    TextStyle single = style;
+    single.no_wrap = true;
+    single.align = 0;
+    gfx::StringFormat format;
+    const gfx::Font* font = text_tools(format, single);
+    if (!font) return 0;
+    // Measured as it is drawn.
+    graphics.set_text_rendering_hint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+    gfx::RectF bounds;
+    return graphics.measure_string(text, *font, {0, 0, 1e6f, 1e6f}, &format, bounds) ? bounds.width : 0;
+}
+
+float line_height(gfx::Graphics& graphics, const TextStyle& style) {
+    const gfx::Font* font =
+        cached_font(style.font, style.size, style.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular);
+    return font ? font->height(graphics) : 0;
+}
+
 bool draw_glow_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF& rect, COLORREF text_colour,
                     COLORREF glow_colour, const TextStyle& style, int shrink) {
     const int w = std::max(1, int(rect.width)), h = std::max(1, int(rect.height));

@@ -79,6 +79,10 @@ bool draw_outline_text(gfx::Graphics& graphics, const Text& text, const gfx::Rec
                        COLORREF outline_colour, int offset, const TextStyle& style);
 // Height of the text set in a box `width` wide.
 float text_height(gfx::Graphics& graphics, const Text& text, float width, const TextStyle& style);
+// Width of one line of text as draw_plain_text sets it; 0 when it cannot be measured.
+float text_width(gfx::Graphics& graphics, const Text& text, const TextStyle& style);
+// Pixels from one line's top to the next in the style's font.
+float line_height(gfx::Graphics& graphics, const TextStyle& style);
 // Plain text in one colour and alpha.
 bool draw_plain_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF& rect, COLORREF colour,
                      const TextStyle& style, int alpha = 255);

@@ -5,6 +5,7 @@
 #include "base/types.h"
 #include "base/win_handles.h"
 #include "skin/control_elements.h"
+#include "skin/label_lines.h"
 #include "gfx/image.h"
 #include "gfx/nine_grid_image.h"
 #include "gfx/tooltip_window.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace skin {
@@ -55,6 +57,9 @@ struct LabelEntry {
     int font_size = 12;
     int font_style = 0;
     bool dirty = true;
+    // Lines its owner laid out, drawn while the label's text is theirs.
+    std::optional<LabelLines> lines;
+    std::unique_ptr<gfx::TooltipWindow> tips;  // the tips of those lines
 };
 
 struct WindowSkinRecord {

@@ -51,7 +51,7 @@ TEST(Tray, BrokenIcoBytesGiveNoIcon) {
 }
 
 // "显示/隐藏" hides a visible window, which keeps a minimised state while
-// hidden, and shows a hidden one restored, centred on the work area.
+// hidden, and shows a hidden one restored, centred on the screen.
 TEST(Tray, ShowHideKeepsAMinimisedStateWhileHiddenAndShowsCentred) {
     const int kShowHideItem = 1;
     HWND main_window = ::CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE | WS_MINIMIZEBOX, 10, 20, 200,
@@ -61,16 +61,22 @@ TEST(Tray, ShowHideKeepsAMinimisedStateWhileHiddenAndShowsCentred) {
     EXPECT_FALSE(::IsWindowVisible(main_window));
     EXPECT_TRUE(::IsIconic(main_window));
 
+    // A taskbar's worth of work area less than the screen tells the two
+    // middles apart.
+    const int screen_width = ::GetSystemMetrics(SM_CXSCREEN), screen_height = ::GetSystemMetrics(SM_CYSCREEN);
+    RECT work_area{}, smaller{0, 0, screen_width, screen_height - 200};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work_area, 0);
+    ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &smaller, 0);
     app::tray_command(main_window, kShowHideItem);
+    ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &work_area, 0);
     EXPECT_TRUE(::IsWindowVisible(main_window));
     EXPECT_FALSE(::IsIconic(main_window));
-    RECT area, place;
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    RECT place;
     ::GetWindowRect(main_window, &place);
     EXPECT_EQ(place.right - place.left, 200);
     EXPECT_EQ(place.bottom - place.top, 100);
-    EXPECT_NEAR(place.left, area.left + (area.right - area.left - 200) / 2, 1);
-    EXPECT_NEAR(place.top, area.top + (area.bottom - area.top - 100) / 2, 1);
+    EXPECT_NEAR(place.left, (screen_width - 200) / 2, 1);
+    EXPECT_NEAR(place.top, (screen_height - 100) / 2, 1);
     ::DestroyWindow(main_window);
 }
 

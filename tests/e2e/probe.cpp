@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -57,6 +58,51 @@ Text read_file(const char* path) {
     return Text(buffer, read);
 }
 
+// Ctrl+C typed at the main window, brought to the front first.
+void press_ctrl_c(HWND main) {
+    ::SetForegroundWindow(main);
+    wait_for([&] { return ::GetForegroundWindow() == main; }, 2000);
+    INPUT keys[4] = {};
+    const WORD order[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = order[i];
+        keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ::SendInput(4, keys, sizeof(INPUT));
+}
+
+// The clipboard's text in one format, as code page 936 bytes.
+Text clipboard_text(UINT format) {
+    Text text;
+    if (!::OpenClipboard(nullptr)) return "<clipboard busy>";
+    if (HANDLE data = ::GetClipboardData(format)) {
+        if (const void* bytes = ::GlobalLock(data)) {
+            if (format == CF_UNICODETEXT) {
+                const auto* wide = static_cast<const wchar_t*>(bytes);
+                char narrow[8192] = {};
+                const int length = ::WideCharToMultiByte(936, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr);
+                text.assign(narrow, length > 0 ? std::size_t(length - 1) : 0);
+            } else {
+                text = static_cast<const char*>(bytes);
+            }
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+void set_clipboard_text(HWND owner, const Text& text) {
+    ASSERT_TRUE(::OpenClipboard(owner));
+    ::EmptyClipboard();
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(::GlobalLock(memory), text.c_str(), text.size() + 1);
+    ::GlobalUnlock(memory);
+    if (!::SetClipboardData(CF_TEXT, memory)) ::GlobalFree(memory);
+    ::CloseClipboard();
+}
+
 int logical_processors() {
     SYSTEM_INFO info;
     ::GetSystemInfo(&info);
@@ -82,6 +128,13 @@ TEST(Success, DetectsShowsTheSummaryAndRecommends) {
     EXPECT_TRUE(::IsWindowVisible(progress));
     EXPECT_EQ(text_of(main), "酷查一键检测硬件 1.5.5");
 
+    // Ctrl+C does nothing before the result shows.
+    HWND clipboard_owner = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    set_clipboard_text(clipboard_owner, "before the result");
+    press_ctrl_c(main);
+    ::Sleep(500);
+    EXPECT_EQ(clipboard_text(CF_TEXT), "before the result");
+
     ASSERT_TRUE(wait_for([&] { return ::IsWindowVisible(result_label) != FALSE; }, 60000)) << "no result look";
     EXPECT_EQ(::SendMessageA(progress, PBM_GETPOS, 0, 0), 100);
     EXPECT_FALSE(::IsWindowVisible(waiting_board));
@@ -105,6 +158,22 @@ TEST(Success, DetectsShowsTheSummaryAndRecommends) {
     EXPECT_EQ(text_of(result_label),
               logical_processors() >= 2 ? "检测结果：建议装(Win7 64位系统 或 Win8 64位系统)"
                                         : "检测结果：建议装(WinXP 急速版系统)");
+
+    // Ctrl+C copies the recommendation, then each entry with its caption.
+    const Text copied = text_of(result_label) +
+                        "\r\n操作系统：Microsoft Windows 7 旗舰版 Service Pack 1 (6.1.7601, 64 位)"
+                        "\r\n处理器：AMD A6-5400K APU with Radeon(tm) HD Graphics (2 核, 2 线程)"
+                        "\r\n主板：ASUS F2A55-M LK2 AMD A55 FCH"
+                        "\r\n显卡1：AMD Radeon HD 7540D (512 MB)"
+                        "\r\n显示器：Dell U2312HM (23 英寸)"
+                        "\r\n硬盘1：ST1000DM003-1CH162 (1000 GB, SATA)"
+                        "\r\n硬盘3：Samsung SSD 850 EVO (250 GB, SATA)"
+                        "\r\n内存：8 GB (Kingston 4GB ，Samsung 4GB )";
+    press_ctrl_c(main);
+    EXPECT_TRUE(wait_for([&] { return clipboard_text(CF_UNICODETEXT) == copied; }, 5000))
+        << "Unicode text: " << clipboard_text(CF_UNICODETEXT);
+    EXPECT_EQ(clipboard_text(CF_TEXT), copied);
+    ::DestroyWindow(clipboard_owner);
 
     // The work folder on the last non-system fixed drive, as the tool saw it.
     EXPECT_EQ(read_file("D:\\ravovuv\\ravovuv.bat"), "kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf");
@@ -145,14 +214,13 @@ TEST(Success, ClosesToTheTrayAndExitsAfterConfirmation) {
     ::PostMessageA(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(wait_for([&] { return !open_menu() || !::IsWindowVisible(open_menu()); }, 5000)) << "menu stays open";
 
-    // Tray menu item 1 shows the hidden window centred on the work area.
+    // Tray menu item 1 shows the hidden window centred on the screen.
     ::PostMessageA(main, WM_COMMAND, skin::popup_command_id(1, 1), 0);
     ASSERT_TRUE(wait_for([&] { return ::IsWindowVisible(main) != FALSE; }, 5000));
-    RECT area, frame;
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    RECT frame;
     ::GetWindowRect(main, &frame);
-    EXPECT_NEAR((frame.left + frame.right) / 2, (area.left + area.right) / 2, 1);
-    EXPECT_NEAR((frame.top + frame.bottom) / 2, (area.top + area.bottom) / 2, 1);
+    EXPECT_NEAR((frame.left + frame.right) / 2, ::GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((frame.top + frame.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 
     // Exit, answered No: the program goes on.
     ::PostMessageA(main, WM_COMMAND, skin::popup_command_id(1, 3), 0);

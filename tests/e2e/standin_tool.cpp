@@ -35,12 +35,29 @@ bool write(const char* path, const std::string& bytes) {
 
 }  // namespace
 
+// The report in the file HW_STANDIN_REPORT names, when it is set and can be
+// read: screenshots show other machines with it.
+std::string report_bytes() {
+    char path[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableA("HW_STANDIN_REPORT", path, sizeof path);
+    if (length == 0 || length >= sizeof path) return kReport;
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return kReport;
+    std::string bytes(64 * 1024, '\0');
+    DWORD read = 0;
+    const bool ok = ::ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr);
+    ::CloseHandle(file);
+    if (!ok) return kReport;
+    bytes.resize(read);
+    return bytes;
+}
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
     const bool data_file_present = ::GetFileAttributesA("standin.dat") != INVALID_FILE_ATTRIBUTES;
     ::CreateDirectoryA("Reports", nullptr);
     if (!write("Reports\\standin-run.txt",
                std::string(command_line) + "\r\n" + (data_file_present ? "standin.dat" : "") + "\r\n"))
         return 1;
-    if (!write("Reports\\kcp.tmp", kReport)) return 1;
+    if (!write("Reports\\kcp.tmp", report_bytes())) return 1;
     return ::MoveFileExA("Reports\\kcp.tmp", "Reports\\kcp.ini", MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }

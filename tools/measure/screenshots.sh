@@ -7,7 +7,9 @@
 #   the control gallery: at rest, a push button under the pointer, a check
 #   box in its click animation, a list box scrolled and the second tab page.
 # Usage: tools/measure/screenshots.sh [folder]
-#   HW_SHOTS=main or HW_SHOTS=gallery takes only those (default: both);
+#   the result look for the 9- and 12-entry reports of tests/e2e/reports/
+#   (the program built with the stand-in report tool);
+#   HW_SHOTS=main, results or gallery takes only those (default: all);
 #   HW_SHOTS_BUILD names another build folder.
 # Needs a build (scripts/build); uses the shipped 32-bit program where 32-bit
 # Wine runs, else the 64-bit test build.
@@ -72,6 +74,24 @@ main_window_shots() {
   echo "written to $out: main-detecting.png main-detecting-next.png main-result.png tray-menu.png exit-question.png"
 }
 
+# The result look for machines with more to show: the program built with the
+# stand-in tool, which writes the report HW_STANDIN_REPORT names.
+fixture_result_shots() {
+  local name pid report
+  for name in nine twelve; do
+    rm -rf "$HW_SCRATCH/d/ravovuv"
+    report="$HW_SCRATCH/d/report-$name.ini"
+    sed 's/$/\r/' "$root/tests/e2e/reports/$name-entries.ini" | iconv -f UTF-8 -t GBK > "$report"
+    HW_STANDIN_REPORT="D:\\report-$name.ini" hw_wine "$(hw_windows_path "$build/bin/hwcheck_fixture.exe")" & pid=$!
+    wait_for_pixel 200 60 || true
+    sleep "${HW_FIXTURE_RESULT_WAIT:-10}"
+    import -window root -crop 800x570+50+50 +repage "$out/main-result-$name.png"
+    hw_wineserver -k || true
+    wait "$pid" 2>/dev/null || true
+  done
+  echo "written to $out: main-result-nine.png main-result-twelve.png"
+}
+
 gallery_shots() {
   local gallery pid
   gallery=$(hw_windows_path "$build/bin/gallery.exe")
@@ -114,7 +134,8 @@ gallery_shots() {
 }
 
 case "${HW_SHOTS:-all}" in
-  main) main_window_shots ;;
+  main) main_window_shots; fixture_result_shots ;;
+  results) fixture_result_shots ;;
   gallery) gallery_shots ;;
-  *) main_window_shots; gallery_shots ;;
+  *) main_window_shots; fixture_result_shots; gallery_shots ;;
 esac

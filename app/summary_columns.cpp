@@ -1,0 +1,92 @@
+#include "app/summary_columns.h"
+
+#include "app/summary_layout.h"
+#include "gfx/graphics.h"
+#include "skin/labels.h"
+#include "skin/paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+// Space kept free above the content panel's rounded bottom edge.
+const int kPanelBottomMargin = 12;
+const float kFloorPoints = 9;
+
+// Measures as the engine's labels draw: the same face, on a memory image
+// like the ones they are composed in.
+class LabelTextMeasurer : public TextMeasurer {
+public:
+    LabelTextMeasurer() : image_(skin::new_memory_dc(1, 1)) {
+        if (image_) graphics_.from_dc(image_.get());
+    }
+    float line_height(float points) override {
+        style_.size = points;
+        return skin::line_height(graphics_, style_);
+    }
+    float width(const Text& text, float points) override {
+        style_.size = points;
+        return skin::text_width(graphics_, text, style_);
+    }
+
+private:
+    win::BitmapDC image_;
+    gfx::Graphics graphics_;
+    skin::TextStyle style_;
+};
+
+// The window's rectangle in its parent's client coordinates.
+RECT rect_in_parent(HWND window) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void set_height(HWND window, int height) {
+    const RECT rect = rect_in_parent(window);
+    if (rect.bottom - rect.top == height) return;
+    ::SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void show_in_one_line(HWND label, const Text& text, int points, int floor_points) {
+    RECT client{};
+    ::GetClientRect(label, &client);
+    LabelTextMeasurer measure;
+    skin::LabelOptions size;
+    size.font_size = int(points_to_fit(text, float(client.right), float(points), float(floor_points), measure));
+    skin::style_label(label, size);
+    ::SetWindowTextA(label, text.c_str());
+}
+
+void show_summary_columns(HWND value_label, HWND caption_label, const Text& values, const Text& captions,
+                          float points) {
+    const RECT value_rect = rect_in_parent(value_label);
+    RECT panel{};
+    ::GetClientRect(::GetParent(value_label), &panel);
+    SummaryArea area;
+    area.value_width = float(value_rect.right - value_rect.left);
+    area.height = float(value_rect.bottom - value_rect.top);
+    area.extended_height = float(panel.bottom - kPanelBottomMargin - value_rect.top);
+    area.points = points;
+    area.floor_points = kFloorPoints;
+
+    LabelTextMeasurer measure;
+    const SummaryLayout layout = lay_out_summary(summary_entries(values, captions), area, measure);
+    const int height = int(std::ceil(std::max(layout.height, area.height)));
+    set_height(value_label, height);
+    set_height(caption_label, height);
+    // The lines go in first, so the new texts are drawn laid out at once.
+    skin::set_label_lines(value_label, {values, layout.points, layout.line_height, layout.values});
+    skin::set_label_lines(caption_label, {captions, layout.points, layout.line_height, layout.captions});
+    ::SetWindowTextA(value_label, values.c_str());
+    ::SetWindowTextA(caption_label, captions.c_str());
+}
+
+}  // namespace app
