@@ -35,7 +35,7 @@ Text trim_trailing_blanks(Text text) {
 // Characters a line should not start with: closing punctuation.
 bool closes(const Text& text, std::size_t pos) {
     static const char* const kClosing[] = {"，", "。", "、", "）", "：", "；", "！", "？", "…"};
-    if (std::strchr(",.;:!?)]}%", text[pos])) return true;
+    if (text[pos] != '\0' && std::strchr(",.;:!?)]}%", text[pos])) return true;
     for (const char* mark : kClosing)
         if (text.compare(pos, std::strlen(mark), mark) == 0) return true;
     return false;
@@ -44,7 +44,7 @@ bool closes(const Text& text, std::size_t pos) {
 // The byte offsets where the text's characters end.
 std::vector<std::size_t> character_ends(const Text& text) {
     std::vector<std::size_t> ends;
-    for (std::size_t i = 0; i < text.size(); i += gbk::char_length(text, i)) ends.push_back(i + gbk::char_length(text, i));
+    for (std::size_t i = 0; i < text.size(); i = ends.back()) ends.push_back(i + gbk::char_length(text, i));
     return ends;
 }
 
@@ -89,11 +89,11 @@ SummaryLayout place(const std::vector<SummaryEntry>& entries, const std::vector<
     SummaryLayout layout;
     layout.points = at.points;
     layout.line_height = at.line_height;
-    // Whole pixels keep the glyphs crisp and the lines apart.
     std::size_t lines = 0;
     for (const std::vector<Text>& value : wrapped) lines += value.size();
     const float text_height = float(lines) * at.line_height;
-    // What is left becomes the gap between entries, up to a blank line.
+    // What is left becomes the gap between entries, up to a blank line; in
+    // whole pixels, like the line height, so every line starts on a pixel.
     const float gap =
         entries.size() < 2
             ? 0
@@ -161,15 +161,14 @@ std::vector<Text> wrap_value(const Text& raw, float width, float points, TextMea
         std::size_t fit = low;
         if (fit > 0 || measure.width(rest.substr(0, ends[0]), points) <= width) {
             for (std::size_t k = fit + 1; k-- > 0;)
-                if (may_break_after(rest, ends, k)) {
+                if (may_break_after(rest, ends, k) && !trim_trailing_blanks(rest.substr(0, ends[k])).empty()) {
                     fit = k;
                     break;
                 }
         }
-        const Text line = trim_trailing_blanks(rest.substr(0, ends[fit]));
-        rest.erase(0, ends[fit]);
-        rest.erase(0, rest.find_first_not_of(" \t") == Text::npos ? rest.size() : rest.find_first_not_of(" \t"));
-        lines.push_back(line);
+        lines.push_back(trim_trailing_blanks(rest.substr(0, ends[fit])));
+        const std::size_t next = rest.find_first_not_of(" \t", ends[fit]);
+        rest.erase(0, next == Text::npos ? rest.size() : next);
     }
     if (lines.empty()) lines.push_back(value);
     return lines;
@@ -196,7 +195,8 @@ SummaryLayout lay_out_summary(const std::vector<SummaryEntry>& entries, const Su
         line_height = std::ceil(measure.line_height(points));
         lines = wrap_all(points);
         const float text_height = float(lines) * line_height;
-        if (text_height <= area.height) return place(entries, wrapped, cut, {points, line_height, area.height, area.height});
+        if (text_height <= area.height)
+            return place(entries, wrapped, cut, {points, line_height, area.height, area.height});
         // The free space below is better used than a smaller font.
         if (text_height <= most) return place(entries, wrapped, cut, {points, line_height, most, area.height});
         if (points - 1 < area.floor_points) break;

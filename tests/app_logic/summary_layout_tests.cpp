@@ -225,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"numbers_keep_their_unit", "Pack 1 (64 位)", 60, {"Pack 1", "(64 位)"}},
         WrapCase{"closing_marks_stay_on_their_line", "一二三，四五", 40, {"一二", "三，四", "五"}},
         WrapCase{"line_breaks_inside_a_value_are_blanks", "A\r\nB", 200, {"A  B"}},
-        WrapCase{"blank_board", " ", 200, {" "}}),
+        WrapCase{"blank_board", " ", 200, {" "}},
+        WrapCase{"a_leading_blank_makes_no_empty_line", " ABCDEFGHIJ", 36, {" ABCDE", "FGHIJ"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PointsToFit, StepsDownOnlyAsFarAsTheLineNeedsAndStopsAtTheFloor) {
