@@ -1,6 +1,7 @@
 #include "tools/kcreport/report/windows11.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 namespace kcreport {
@@ -47,19 +48,22 @@ Verdict display_verdict(const Windows11Facts& f) {
     return both(size_met, mode_met);
 }
 
-std::string number(std::uint64_t value) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(value));
+// printf-style text; the values here are short.
+Text formatted(const char* format, ...) {
+    char buffer[64];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
     return buffer;
 }
 
 // Cut, not rounded, to one decimal: a size just under a threshold never
 // reads as the threshold itself.
 Text size_text(std::uint64_t bytes, std::uint64_t unit) {
-    Text text = number(bytes / unit);
-    std::uint64_t tenth = bytes % unit / (unit / 10);
-    if (tenth) text += "." + number(tenth);
-    return text + " GB";
+    auto whole = static_cast<unsigned long long>(bytes / unit);
+    auto tenth = static_cast<unsigned>(bytes % unit / (unit / 10));
+    return tenth ? formatted("%llu.%u GB", whole, tenth) : formatted("%llu GB", whole);
 }
 
 Text sized(std::optional<std::uint64_t> exact, std::uint64_t floor, std::uint64_t unit) {
@@ -77,19 +81,13 @@ Text instructions_text(const Windows11Facts& f) {
 }
 
 Text display_text(const Windows11Facts& f) {
-    if (!f.display_diagonal_tenths_inch && !(f.display_width && f.display_height)) return kNotRead;
-    Text text;
-    if (f.display_diagonal_tenths_inch) {
-        text = number(f.display_diagonal_tenths_inch / 10);
-        if (f.display_diagonal_tenths_inch % 10) text += "." + number(f.display_diagonal_tenths_inch % 10);
-        text += " 英寸";
-    } else {
-        text = "尺寸未知";
-    }
-    text += "，";
-    if (f.display_width && f.display_height) text += number(f.display_width) + "x" + number(f.display_height);
-    else text += "分辨率未知";
-    return text;
+    unsigned tenths = f.display_diagonal_tenths_inch;
+    bool mode_told = f.display_width && f.display_height;
+    if (!tenths && !mode_told) return kNotRead;
+    Text size = !tenths         ? Text("尺寸未知")
+                : tenths % 10   ? formatted("%u.%u 英寸", tenths / 10, tenths % 10)
+                                : formatted("%u 英寸", tenths / 10);
+    return size + "，" + (mode_told ? formatted("%ux%u", f.display_width, f.display_height) : Text("分辨率未知"));
 }
 
 Text joined_names(const std::vector<Requirement>& requirements) {
@@ -98,10 +96,11 @@ Text joined_names(const std::vector<Requirement>& requirements) {
     return names;
 }
 
-Text padded(const Text& text, std::size_t width) {
+void append_padded(Text& out, const Text& text, std::size_t width) {
     // Code page 936 takes one console column per byte: two for a Chinese
     // character, one for ASCII.
-    return text.size() >= width ? text : text + Text(width - text.size(), ' ');
+    out += text;
+    if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
 }  // namespace
@@ -151,8 +150,8 @@ Text requirement_value_text(Requirement requirement, const Windows11Facts& f) {
     switch (requirement) {
         case Requirement::Cpu64Bit: return f.cpu_64bit ? Text(*f.cpu_64bit ? "支持" : "不支持") : Text(kNotRead);
         case Requirement::CpuInstructions: return instructions_text(f);
-        case Requirement::CpuCores: return f.cpu_cores ? number(f.cpu_cores) + " 核" : Text(kNotRead);
-        case Requirement::CpuSpeed: return f.cpu_mhz ? number(f.cpu_mhz) + " MHz" : Text(kNotRead);
+        case Requirement::CpuCores: return f.cpu_cores ? formatted("%u 核", f.cpu_cores) : Text(kNotRead);
+        case Requirement::CpuSpeed: return f.cpu_mhz ? formatted("%u MHz", f.cpu_mhz) : Text(kNotRead);
         case Requirement::Memory: return sized(f.installed_memory_bytes, f.os_memory_bytes, kGiB);
         case Requirement::SystemDisk: return sized(f.system_disk_bytes, f.system_volume_bytes.value_or(0), kGB);
         case Requirement::Firmware:
@@ -237,16 +236,15 @@ Text windows11_table(const Windows11Facts& facts) {
     value_width += 2;
 
     Text table = "Windows 11 硬件要求检查\r\n\r\n";
-    table += padded(kHeading[0], name_width) + padded(kHeading[1], value_width) + kHeading[2] + "\r\n";
+    append_padded(table, kHeading[0], name_width);
+    append_padded(table, kHeading[1], value_width);
+    table += kHeading[2] + "\r\n";
+    static const char* const kResults[] = {"通过", "不通过", "未知"};  // by Verdict
     for (Requirement r : windows11_requirements()) {
-        Text result;
-        switch (requirement_verdict(r, facts)) {
-            case Verdict::Ok: result = "通过"; break;
-            case Verdict::Fail: result = "不通过"; break;
-            case Verdict::Unknown: result = "未知"; break;
-        }
-        table += padded(requirement_name(r), name_width) + padded(requirement_value_text(r, facts), value_width) +
-                 result + "\r\n";
+        append_padded(table, requirement_name(r), name_width);
+        append_padded(table, requirement_value_text(r, facts), value_width);
+        table += kResults[static_cast<int>(requirement_verdict(r, facts))];
+        table += "\r\n";
     }
     table += "\r\n";
     switch (windows11_verdict(facts)) {
