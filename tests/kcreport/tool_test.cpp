@@ -88,6 +88,12 @@ public:
         return code;
     }
 
+    // Runs `line` from a batch file of its own (run.bat).
+    std::optional<DWORD> run_line(const std::string& line) const {
+        write_file(path_ + "run.bat", line);
+        return run_batch("run.bat");
+    }
+
     std::vector<std::string> report_folder_files() const {
         std::vector<std::string> names;
         WIN32_FIND_DATAA found;
@@ -202,8 +208,7 @@ TEST(KcreportTool, LoadsNoDllPlantedInTheWorkFolder) {
 TEST(KcreportTool, UnsafeReportNameWritesNothing) {
     WorkFolder work;
     ASSERT_TRUE(work.tool_copied());
-    write_file(work.path() + "run.bat", "kcreport /r ..\\x /ini");
-    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    std::optional<DWORD> exit_code = work.run_line("kcreport /r ..\\x /ini");
     ASSERT_TRUE(exit_code);
     EXPECT_NE(*exit_code, 0u);
     EXPECT_FALSE(file_exists(work.path() + "x.ini"));
@@ -225,8 +230,7 @@ std::optional<json_check::Value> parse_json_file(const std::string& path) {
 TEST(KcreportTool, JsonToFileAndToStandardOutputIsValidAndTellsWhatTheIniTells) {
     WorkFolder work;
     ASSERT_TRUE(work.tool_copied());
-    write_file(work.path() + "run.bat", "kcreport /r kcp /ini /json out.json\r\nkcreport /json > stdout.json");
-    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    std::optional<DWORD> exit_code = work.run_line("kcreport /r kcp /ini /json out.json\r\nkcreport /json > stdout.json");
     ASSERT_TRUE(exit_code);
     EXPECT_EQ(*exit_code, 0u);
 
@@ -283,8 +287,7 @@ bool ends_with(const std::string& text, const std::string& tail) {
 TEST(KcreportTool, Windows11CheckAsTableAndJsonAgree) {
     WorkFolder work;
     ASSERT_TRUE(work.tool_copied());
-    write_file(work.path() + "run.bat", "kcreport /win11 /json w11.json > table.txt");
-    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    std::optional<DWORD> exit_code = work.run_line("kcreport /win11 /json w11.json > table.txt");
     ASSERT_TRUE(exit_code);
     EXPECT_TRUE(work.report_folder_files().empty()) << "/win11 alone writes no INI report";
 
@@ -306,9 +309,10 @@ TEST(KcreportTool, Windows11CheckAsTableAndJsonAgree) {
         failing += entry_verdict == "fail";
         unknown += entry_verdict == "unknown";
         const char* word = entry_verdict == "ok" ? "通过" : entry_verdict == "fail" ? "不通过" : "未知";
+        const std::string name = kcreport::requirement_name(r) + " ";
         bool listed = false;
         for (const std::string& line : table) {
-            if (line.compare(0, kcreport::requirement_name(r).size() + 1, kcreport::requirement_name(r) + " ") != 0) continue;
+            if (line.compare(0, name.size(), name) != 0) continue;
             listed = true;
             EXPECT_TRUE(ends_with(line, "  " + std::string(word))) << id << ": " << line;
         }
@@ -343,8 +347,7 @@ TEST(KcreportTool, HelpBadOptionsAndUnwritableReports) {
     WorkFolder work;
     ASSERT_TRUE(work.tool_copied());
 
-    write_file(work.path() + "run.bat", "kcreport /? > help.txt");
-    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    std::optional<DWORD> exit_code = work.run_line("kcreport /? > help.txt");
     ASSERT_TRUE(exit_code);
     EXPECT_EQ(*exit_code, 0u);
     std::string help = read_file(work.path() + "help.txt");
@@ -353,8 +356,7 @@ TEST(KcreportTool, HelpBadOptionsAndUnwritableReports) {
     EXPECT_NE(help.find("/win11"), std::string::npos);
     EXPECT_TRUE(work.report_folder_files().empty()) << "help writes no report";
 
-    write_file(work.path() + "run.bat", "kcreport /r kcp /ini /bogus 2> err.txt");
-    exit_code = work.run_batch("run.bat");
+    exit_code = work.run_line("kcreport /r kcp /ini /bogus 2> err.txt");
     ASSERT_TRUE(exit_code);
     EXPECT_EQ(*exit_code, 2u);
     std::string error = read_file(work.path() + "err.txt");
@@ -362,8 +364,7 @@ TEST(KcreportTool, HelpBadOptionsAndUnwritableReports) {
     EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
     EXPECT_FALSE(file_exists(work.path() + "Reports")) << "nothing written";
 
-    write_file(work.path() + "run.bat", "kcreport /json missing\\pc.json 2> err.txt");
-    exit_code = work.run_batch("run.bat");
+    exit_code = work.run_line("kcreport /json missing\\pc.json 2> err.txt");
     ASSERT_TRUE(exit_code);
     EXPECT_EQ(*exit_code, 3u);
     error = read_file(work.path() + "err.txt");

@@ -311,6 +311,17 @@ private:
         out_.end_object();
     }
 
+    // {"first": n, "second": n} as the value; null when neither is told.
+    void two_sizes(const char* first, std::optional<std::uint64_t> first_bytes, const char* second,
+                   std::optional<std::uint64_t> second_bytes) {
+        out_.key("value");
+        if (!first_bytes && !second_bytes) return out_.null();
+        out_.begin_object();
+        optional_number(first, first_bytes);
+        optional_number(second, second_bytes);
+        out_.end_object();
+    }
+
     void requirement_value(Requirement requirement, const Windows11Facts& f) {
         switch (requirement) {
             case Requirement::Cpu64Bit: return optional_boolean("value", f.cpu_64bit);
@@ -323,17 +334,10 @@ private:
             case Requirement::CpuCores: return told_number("value", f.cpu_cores);
             case Requirement::CpuSpeed: return told_number("value", f.cpu_mhz);
             case Requirement::Memory:
-                if (!f.installed_memory_bytes && !f.os_memory_bytes) break;
-                out_.key("value").begin_object();
-                optional_number("installed_bytes", f.installed_memory_bytes);
-                told_number("os_usable_bytes", f.os_memory_bytes);
-                return out_.end_object();
+                return two_sizes("installed_bytes", f.installed_memory_bytes, "os_usable_bytes",
+                                 f.os_memory_bytes ? std::optional<std::uint64_t>(f.os_memory_bytes) : std::nullopt);
             case Requirement::SystemDisk:
-                if (!f.system_disk_bytes && !f.system_volume_bytes) break;
-                out_.key("value").begin_object();
-                optional_number("disk_bytes", f.system_disk_bytes);
-                optional_number("volume_bytes", f.system_volume_bytes);
-                return out_.end_object();
+                return two_sizes("disk_bytes", f.system_disk_bytes, "volume_bytes", f.system_volume_bytes);
             case Requirement::Firmware:
                 if (f.firmware == FirmwareType::Unknown) break;
                 return out_.key("value").text(f.firmware == FirmwareType::Uefi ? "uefi" : "bios");
