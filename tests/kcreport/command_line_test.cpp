@@ -18,20 +18,25 @@ TEST(CommandLine, AcceptedLines) {
         bool json;
         const char* json_path;
         bool serials;
+        bool windows11;
     };
     const Case cases[] = {
-        {"/r kcp /ini /SILENT /HW /NOICONS cpu.rpf", Action::Report, "kcp", true, false, "", false},
-        {"", Action::Report, "report", true, false, "", false},
-        {"/json", Action::Report, "report", false, true, "", false},
-        {"-JSON out.json /serials", Action::Report, "report", false, true, "out.json", true},
-        {"/json \"C:\\My Reports\\pc.json\"", Action::Report, "report", false, true, "C:\\My Reports\\pc.json", false},
-        {"/json /r kcp", Action::Report, "kcp", true, true, "", false},
-        {"/ini --json", Action::Report, "report", true, true, "", false},
-        {"/json PROFILE.RPF", Action::Report, "report", false, true, "PROFILE.RPF", false},
-        {"/?", Action::Help, "report", true, false, "", false},
-        {"-h", Action::Help, "report", true, false, "", false},
-        {"--HELP", Action::Help, "report", true, false, "", false},
-        {"/nonsense /?", Action::Help, "report", true, false, "", false},
+        {"/r kcp /ini /SILENT /HW /NOICONS cpu.rpf", Action::Report, "kcp", true, false, "", false, false},
+        {"", Action::Report, "report", true, false, "", false, false},
+        {"/json", Action::Report, "report", false, true, "", false, false},
+        {"-JSON out.json /serials", Action::Report, "report", false, true, "out.json", true, false},
+        {"/json \"C:\\My Reports\\pc.json\"", Action::Report, "report", false, true, "C:\\My Reports\\pc.json", false,
+         false},
+        {"/json /r kcp", Action::Report, "kcp", true, true, "", false, false},
+        {"/ini --json", Action::Report, "report", true, true, "", false, false},
+        {"/json PROFILE.RPF", Action::Report, "report", false, true, "PROFILE.RPF", false, false},
+        {"/win11", Action::Report, "report", false, false, "", false, true},
+        {"-WIN11 /r kcp", Action::Report, "kcp", true, false, "", false, true},
+        {"/win11 /json w11.json", Action::Report, "report", false, true, "w11.json", false, true},
+        {"/?", Action::Help, "report", true, false, "", false, false},
+        {"-h", Action::Help, "report", true, false, "", false, false},
+        {"--HELP", Action::Help, "report", true, false, "", false, false},
+        {"/nonsense /?", Action::Help, "report", true, false, "", false, false},
     };
     for (const Case& c : cases) {
         Text error;
@@ -44,6 +49,7 @@ TEST(CommandLine, AcceptedLines) {
         EXPECT_EQ(options->json, c.json) << c.line;
         EXPECT_EQ(options->json_path, c.json_path) << c.line;
         EXPECT_EQ(options->serials, c.serials) << c.line;
+        EXPECT_EQ(options->windows11, c.windows11) << c.line;
     }
 }
 
@@ -62,6 +68,8 @@ TEST(CommandLine, RefusedLinesNameWhatIsWrongOnOneLine) {
         {"/r ..\\x", "\"..\\x\""},
         {"/r NUL", "\"NUL\""},
         {"/x\ny", "\"/x?y\""},  // a line break in a word stays out of the message
+        {"/win11 /json", "/json"},  // both on standard output would mix a table into the JSON
+        {"/json /WIN11 /r kcp", "/json"},
     };
     for (const Case& c : cases) {
         Text error;
@@ -83,7 +91,7 @@ TEST(CommandLine, ArgumentsFollowTheProgramName) {
 TEST(CommandLine, HelpListsEveryOptionAndExitCode) {
     Text usage = usage_text();
     for (const char* option : {"/r", "/ini", "/json", "/serials", "/SILENT", "/HW", "/NOICONS", ".rpf", "/?", "-h",
-                               "--help", "  0 ", "  2 ", "  3 "}) {
+                               "--help", "/win11", "  0 ", "  2 ", "  3 ", "  4 ", "  5 "}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     // Every line ends in CRLF, so it reads right in Notepad too.

@@ -14,6 +14,7 @@
 #include "tests/kcreport/json_check.h"
 #include "tools/kcreport/parsers/smbios.h"
 #include "tools/kcreport/report/report_text.h"
+#include "tools/kcreport/report/windows11.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ public:
     ~WorkFolder() {
         // Leaves nothing behind; the folder only holds what the test made.
         for (const char* name : {"Reports\\kcp.ini", "Reports\\x.ini", "kcreport.exe", "ravovuv.bat", "run.bat",
-                                 "out.json", "stdout.json", "help.txt", "err.txt",
+                                 "out.json", "stdout.json", "help.txt", "err.txt", "w11.json", "table.txt",
                                  "setupapi.dll", "ole32.dll", "oleaut32.dll", "planted-dll-loaded"}) {
             DeleteFileA((path_ + name).c_str());
         }
@@ -85,6 +86,12 @@ public:
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         return code;
+    }
+
+    // Runs `line` from a batch file of its own (run.bat).
+    std::optional<DWORD> run_line(const std::string& line) const {
+        write_file(path_ + "run.bat", line);
+        return run_batch("run.bat");
     }
 
     std::vector<std::string> report_folder_files() const {
@@ -201,8 +208,7 @@ TEST(KcreportTool, LoadsNoDllPlantedInTheWorkFolder) {
 TEST(KcreportTool, UnsafeReportNameWritesNothing) {
     WorkFolder work;
     ASSERT_TRUE(work.tool_copied());
-    write_file(work.path() + "run.bat", "kcreport /r ..\\x /ini");
-    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    std::optional<DWORD> exit_code = work.run_line("kcreport /r ..\\x /ini");
     ASSERT_TRUE(exit_code);
     EXPECT_NE(*exit_code, 0u);
     EXPECT_FALSE(file_exists(work.path() + "x.ini"));
@@ -224,8 +230,7 @@ std::optional<json_check::Value> parse_json_file(const std::string& path) {
 TEST(KcreportTool, JsonToFileAndToStandardOutputIsValidAndTellsWhatTheIniTells) {
     WorkFolder work;
     ASSERT_TRUE(work.tool_copied());
-    write_file(work.path() + "run.bat", "kcreport /r kcp /ini /json out.json\r\nkcreport /json > stdout.json");
-    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    std::optional<DWORD> exit_code = work.run_line("kcreport /r kcp /ini /json out.json\r\nkcreport /json > stdout.json");
     ASSERT_TRUE(exit_code);
     EXPECT_EQ(*exit_code, 0u);
 
@@ -234,6 +239,7 @@ TEST(KcreportTool, JsonToFileAndToStandardOutputIsValidAndTellsWhatTheIniTells) 
     ASSERT_TRUE(json && piped);
     for (const json_check::Value* value : {&*json, &*piped}) {
         EXPECT_EQ((*value)["schema"].text, "1");
+        EXPECT_EQ((*value)["windows11"]["checks"].members.size(), kcreport::windows11_requirements().size());
         EXPECT_TRUE((*value)["incomplete"].items.empty());
         EXPECT_EQ((*value)["os"]["build"].kind, json_check::Value::Number);
         EXPECT_FALSE((*value)["cpu"]["name"].text.empty());
@@ -258,21 +264,99 @@ TEST(KcreportTool, JsonToFileAndToStandardOutputIsValidAndTellsWhatTheIniTells) 
     EXPECT_FALSE(facts["system"].has("uuid"));
 }
 
+// The lines of a CRLF text.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Under Wine most facts the check needs have no source: Wine reports a
+// legacy BIOS and no TPM, and its displays carry no EDID. So the test holds
+// the table, the JSON and the exit code to each other and to the facts of
+// the same run, not to fixed verdicts.
+TEST(KcreportTool, Windows11CheckAsTableAndJsonAgree) {
+    WorkFolder work;
+    ASSERT_TRUE(work.tool_copied());
+    std::optional<DWORD> exit_code = work.run_line("kcreport /win11 /json w11.json > table.txt");
+    ASSERT_TRUE(exit_code);
+    EXPECT_TRUE(work.report_folder_files().empty()) << "/win11 alone writes no INI report";
+
+    auto json = parse_json_file(work.path() + "w11.json");
+    ASSERT_TRUE(json);
+    const json_check::Value& w11 = (*json)["windows11"];
+    ASSERT_EQ(w11.kind, json_check::Value::Object);
+    const std::string verdict = w11["verdict"].text;
+    const DWORD expected_exit = verdict == "ok" ? 0 : verdict == "fail" ? 4 : verdict == "unknown" ? 5 : 99;
+    EXPECT_EQ(*exit_code, expected_exit) << "verdict " << verdict;
+
+    std::vector<std::string> table = lines_of(read_file(work.path() + "table.txt"));
+    ASSERT_FALSE(table.empty());
+    EXPECT_NE(table[0].find("Windows 11"), std::string::npos) << table[0];
+    std::size_t failing = 0, unknown = 0;
+    for (kcreport::Requirement r : kcreport::windows11_requirements()) {
+        const char* id = kcreport::requirement_id(r);
+        const std::string entry_verdict = w11["checks"][id]["verdict"].text;
+        failing += entry_verdict == "fail";
+        unknown += entry_verdict == "unknown";
+        const char* word = entry_verdict == "ok" ? "通过" : entry_verdict == "fail" ? "不通过" : "未知";
+        const std::string name = kcreport::requirement_name(r) + " ";
+        bool listed = false;
+        for (const std::string& line : table) {
+            if (line.compare(0, name.size(), name) != 0) continue;
+            listed = true;
+            EXPECT_TRUE(ends_with(line, "  " + std::string(word))) << id << ": " << line;
+        }
+        EXPECT_TRUE(listed) << id << " has a line of its own";
+    }
+    EXPECT_EQ(w11["failing"].items.size(), failing);
+    EXPECT_EQ(w11["unknown"].items.size(), unknown);
+    EXPECT_EQ(verdict, failing ? "fail" : unknown ? "unknown" : "ok");
+
+    // The entries carry the facts of the same run.
+    const json_check::Value& checks = w11["checks"];
+    EXPECT_EQ(checks["cpu_cores"]["value"].text, (*json)["cpu"]["cores"].text);
+    EXPECT_EQ(checks["memory"]["value"]["installed_bytes"].text, (*json)["memory"]["installed_bytes"].text);
+    if (sizeof(void*) == 8) {
+        EXPECT_TRUE(checks["cpu_64bit"]["value"].boolean);
+    }
+    using SetDpiAwareFn = BOOL(WINAPI*)();
+    if (auto set_aware = reinterpret_cast<SetDpiAwareFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDPIAware")))) {
+        set_aware();
+    }
+    EXPECT_EQ(checks["display"]["value"]["width"].text, std::to_string(GetSystemMetrics(SM_CXSCREEN)));
+    EXPECT_EQ(checks["display"]["value"]["height"].text, std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+    char windows[MAX_PATH];
+    GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    ULARGE_INTEGER volume{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA(std::string(windows, 3).c_str(), nullptr, &volume, nullptr));
+    EXPECT_EQ(checks["system_disk"]["value"]["volume_bytes"].text, std::to_string(volume.QuadPart));
+}
+
 TEST(KcreportTool, HelpBadOptionsAndUnwritableReports) {
     WorkFolder work;
     ASSERT_TRUE(work.tool_copied());
 
-    write_file(work.path() + "run.bat", "kcreport /? > help.txt");
-    std::optional<DWORD> exit_code = work.run_batch("run.bat");
+    std::optional<DWORD> exit_code = work.run_line("kcreport /? > help.txt");
     ASSERT_TRUE(exit_code);
     EXPECT_EQ(*exit_code, 0u);
     std::string help = read_file(work.path() + "help.txt");
     EXPECT_NE(help.find("用法"), std::string::npos) << "code page 936 bytes as they are when redirected";
     EXPECT_NE(help.find("/json"), std::string::npos);
+    EXPECT_NE(help.find("/win11"), std::string::npos);
     EXPECT_TRUE(work.report_folder_files().empty()) << "help writes no report";
 
-    write_file(work.path() + "run.bat", "kcreport /r kcp /ini /bogus 2> err.txt");
-    exit_code = work.run_batch("run.bat");
+    exit_code = work.run_line("kcreport /r kcp /ini /bogus 2> err.txt");
     ASSERT_TRUE(exit_code);
     EXPECT_EQ(*exit_code, 2u);
     std::string error = read_file(work.path() + "err.txt");
@@ -280,8 +364,7 @@ TEST(KcreportTool, HelpBadOptionsAndUnwritableReports) {
     EXPECT_EQ(error.find('\n'), error.size() - 1) << "one line: " << error;
     EXPECT_FALSE(file_exists(work.path() + "Reports")) << "nothing written";
 
-    write_file(work.path() + "run.bat", "kcreport /json missing\\pc.json 2> err.txt");
-    exit_code = work.run_batch("run.bat");
+    exit_code = work.run_line("kcreport /json missing\\pc.json 2> err.txt");
     ASSERT_TRUE(exit_code);
     EXPECT_EQ(*exit_code, 3u);
     error = read_file(work.path() + "err.txt");

@@ -1,16 +1,19 @@
 // kcreport: the machine's hardware as an INI report (what hwcheck reads,
-// Reports\<name>.ini) and as JSON. A console program that never opens a
+// Reports\<name>.ini) and as JSON, and whether it meets Windows 11's
+// hardware requirements. A console program that never opens a
 // window; "kcreport /?" tells the options and exit codes.
 #include <windows.h>
 
 #include "tools/kcreport/collect/console.h"
 #include "tools/kcreport/collect/inventory_reader.h"
+#include "tools/kcreport/collect/machine_facts.h"
 #include "tools/kcreport/collect/report_file.h"
 #include "tools/kcreport/collect/system_dlls.h"
 #include "tools/kcreport/collect/wide_text.h"
 #include "tools/kcreport/report/command_line.h"
 #include "tools/kcreport/report/ini_report.h"
 #include "tools/kcreport/report/json_report.h"
+#include "tools/kcreport/report/windows11.h"
 
 namespace {
 
@@ -23,6 +26,14 @@ void tell(const Text& line) { kcreport::write_stream(kcreport::Stream::Err, line
 
 void tell_write_failure(const std::string& path, unsigned long error) {
     tell(kcreport::write_failure_message(kcreport::full_path(path), error, kcreport::system_error_text(error)));
+}
+
+// False, with the reason told, when standard output takes no bytes.
+bool write_out(const std::string& bytes, unsigned code_page) {
+    if (kcreport::write_stream(kcreport::Stream::Out, bytes, code_page)) return true;
+    unsigned long result = ::GetLastError();
+    tell(kcreport::write_failure_message("标准输出", result, kcreport::system_error_text(result)));
+    return false;
 }
 
 }  // namespace
@@ -46,6 +57,7 @@ int main() {
     }
 
     kcreport::Inventory inventory = kcreport::read_inventory();
+    if (options->json || options->windows11) inventory.windows11 = kcreport::read_windows11_facts(inventory);
     int exit_code = kExitWritten;
     if (options->write_ini) {
         std::string path;
@@ -60,17 +72,22 @@ int main() {
         json_options.serials = options->serials;
         std::string json = kcreport::render_json(inventory, json_options, kcreport::decode_report_char);
         if (options->json_path.empty()) {
-            if (!kcreport::write_stream(kcreport::Stream::Out, json, kUtf8)) {
-                unsigned long result = ::GetLastError();
-                tell(kcreport::write_failure_message("标准输出", result, kcreport::system_error_text(result)));
-                exit_code = kExitNotWritten;
-            }
+            if (!write_out(json, kUtf8)) exit_code = kExitNotWritten;
         } else {
             unsigned long result = kcreport::write_file_atomically(options->json_path, json);
             if (result != 0) {
                 tell_write_failure(options->json_path, result);
                 exit_code = kExitNotWritten;
             }
+        }
+    }
+    if (options->windows11) {
+        if (!write_out(kcreport::windows11_table(*inventory.windows11), kcreport::kReportCodePage)) {
+            exit_code = kExitNotWritten;
+        }
+        // Something not written says more than the check.
+        if (exit_code == kExitWritten) {
+            exit_code = kcreport::windows11_exit_code(kcreport::windows11_verdict(*inventory.windows11));
         }
     }
     if (!inventory.failed_parts.empty()) tell(kcreport::partial_report_message(kcreport::failed_parts_text(inventory)));

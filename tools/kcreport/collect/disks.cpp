@@ -117,4 +117,34 @@ std::vector<DiskFacts> read_disks() {
     return lines;
 }
 
+SystemDiskSize read_system_disk_size() {
+    SystemDiskSize size;
+    wchar_t windows[MAX_PATH];
+    UINT length = ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    if (length < 2 || length >= MAX_PATH || windows[1] != L':') return size;
+    wchar_t root[] = L"C:\\";
+    root[0] = windows[0];
+    ULARGE_INTEGER total{};
+    if (::GetDiskFreeSpaceExW(root, nullptr, &total, nullptr) && total.QuadPart > 0) size.volume_bytes = total.QuadPart;
+
+    // The disk under the volume; a volume spread over several disks (a
+    // dynamic one) has no single number and leaves only the volume's size.
+    wchar_t volume_path[] = L"\\\\.\\C:";
+    volume_path[4] = windows[0];
+    win::unique_file volume = open_device(volume_path);
+    STORAGE_DEVICE_NUMBER number{};
+    DWORD returned = 0;
+    if (!volume ||
+        !::DeviceIoControl(volume.get(), IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, &number, sizeof number,
+                           &returned, nullptr) ||
+        returned < sizeof number || number.DeviceType != FILE_DEVICE_DISK) {
+        return size;
+    }
+    wchar_t drive_path[32];
+    std::swprintf(drive_path, 32, L"\\\\.\\PhysicalDrive%lu", number.DeviceNumber);
+    win::unique_file drive = open_device(drive_path);
+    if (drive) size.disk_bytes = disk_size(drive.get());
+    return size;
+}
+
 }  // namespace kcreport

@@ -135,7 +135,10 @@ std::vector<MonitorFacts> read_monitors(const SetupApi& setup) {
     if (const StoredEdid* matched = edid_of(edids, primary_id)) {
         monitors.push_back(facts_of(matched->monitor, true));
     } else if (!edids.empty()) {
-        monitors.push_back(facts_of(edids.front().monitor, true));
+        MonitorFacts stand_in = facts_of(edids.front().monitor, true);
+        // With one monitor and one EDID there is nothing to mix up.
+        stand_in.edid_matched = edids.size() == 1 && active.size() == 1;
+        monitors.push_back(stand_in);
     } else if (primary) {
         Text name = to_report_text(field(primary->device.DeviceString, 128));
         if (!name.empty()) monitors.push_back(MonitorFacts{name, 0, true});

@@ -56,4 +56,14 @@ std::vector<DiskFacts> read_disks();
 
 OsMemory read_os_memory();
 
+struct SystemDiskSize {
+    std::optional<std::uint64_t> disk_bytes;    // the disk holding the Windows folder
+    std::optional<std::uint64_t> volume_bytes;  // its volume
+};
+SystemDiskSize read_system_disk_size();
+
+// The Windows 11 facts the inventory does not hold, read now; the rest is
+// taken from `inventory`.
+Windows11Facts read_windows11_facts(const Inventory& inventory);
+
 }  // namespace kcreport

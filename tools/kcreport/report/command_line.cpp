@@ -133,6 +133,8 @@ std::optional<Options> parse_command_line(const std::string& arguments, Text* er
         } else if (name == "JSON") {
             options.json = true;
             if (i + 1 < words.size() && !is_switch(words[i + 1])) options.json_path = words[++i];
+        } else if (name == "WIN11") {
+            options.windows11 = true;
         } else if (name == "SERIALS") {
             options.serials = true;
         } else if (name == "SILENT" || name == "HW" || name == "NOICONS") {
@@ -141,7 +143,10 @@ std::optional<Options> parse_command_line(const std::string& arguments, Text* er
             return refuse(error, "未知选项 \"" + word + "\"。");
         }
     }
-    options.write_ini = !options.json || ini_asked;
+    if (options.windows11 && options.json && options.json_path.empty()) {
+        return refuse(error, "/win11 的表格写到屏幕，同时使用时请给 /json 一个文件名。");
+    }
+    options.write_ini = !(options.json || options.windows11) || ini_asked;
     return options;
 }
 
@@ -149,27 +154,33 @@ Text usage_text() {
     return "kcreport —— 不用 WMI 的硬件检测报告工具（Windows XP 至 11）\r\n"
            "\r\n"
            "用法：\r\n"
-           "  kcreport [/r 名称] [/ini] [/json [文件]] [/serials] [/SILENT] [/HW] [/NOICONS] [配置.rpf]\r\n"
+           "  kcreport [/r 名称] [/ini] [/json [文件]] [/serials] [/win11] [/SILENT] [/HW] [/NOICONS] [配置.rpf]\r\n"
            "  kcreport /?\r\n"
            "\r\n"
            "选项（以 / 或 - 开头，不区分大小写）：\r\n"
            "  /r 名称        报告写入当前文件夹下的 Reports\\名称.ini（默认 report）\r\n"
-           "  /ini           写 INI 报告；不带 /json 时总会写\r\n"
+           "  /ini           写 INI 报告；不带 /json 和 /win11 时总会写\r\n"
            "  /json [文件]   以 UTF-8 JSON 写出同样的信息（原子写入）；不给文件时写到标准输出\r\n"
            "  /serials       JSON 中包含序列号和 UUID（默认不含：它们能认出这台机器）\r\n"
+           "  /win11         检查能否安装 Windows 11：逐项列出要求、读到的值和结果（通过/不通过/未知）；\r\n"
+           "                 读不到的项（系统没有相应接口或拒绝访问）算作未知，不作猜测；\r\n"
+           "                 不核对微软公布的处理器型号列表\r\n"
            "  /SILENT /HW /NOICONS\r\n"
            "                 为兼容保留，不起作用（本工具从不打开窗口）\r\n"
            "  配置.rpf       为兼容保留，不起作用\r\n"
            "  /?  -h  --help 显示本帮助\r\n"
            "\r\n"
            "退出码：\r\n"
-           "  0  报告已写出；某部分读取失败时其余部分照常写出，并在报告中注明失败的部分\r\n"
+           "  0  报告已写出（/win11：全部要求都满足）；某部分读取失败时其余部分照常写出，并在报告中注明失败的部分\r\n"
            "  2  命令行有误，未写任何文件\r\n"
            "  3  报告无法写出（会说明路径和原因）\r\n"
+           "  4  （/win11）有不满足的要求\r\n"
+           "  5  （/win11）没有不满足的要求，但有未能读取的项\r\n"
            "\r\n"
            "例：\r\n"
            "  kcreport /json              JSON 写到屏幕\r\n"
            "  kcreport /json pc.json      JSON 写到 pc.json\r\n"
+           "  kcreport /win11             检查能否安装 Windows 11\r\n"
            "  kcreport /r kcp /ini        INI 写到 Reports\\kcp.ini\r\n";
 }
 

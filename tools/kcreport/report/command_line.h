@@ -20,13 +20,15 @@ struct Options {
     bool json = false;
     std::string json_path;  // empty: standard output
     bool serials = false;
+    bool windows11 = false;  // the Windows 11 check as a table on standard output
 };
 
 // Switches start with '/' or '-' ("--help" too) and are matched without
 // regard to case. Nothing for a bad command line, with `error` (when given)
 // set to one line naming what is wrong. /? anywhere asks for the help.
-// Without /json the INI report is written; with it, only when /r or /ini
-// asks for it as well.
+// Without /json and /win11 the INI report is written; with either, only
+// when /r or /ini asks for it as well. /win11 takes standard output, so
+// JSON then needs a file.
 std::optional<Options> parse_command_line(const std::string& arguments, Text* error = nullptr);
 
 // What follows the program's name in a whole command line as

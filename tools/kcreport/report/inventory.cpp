@@ -30,6 +30,14 @@ Text part_display_name(const std::string& id) {
     return id;
 }
 
+std::optional<std::uint64_t> installed_memory_bytes(const Inventory& inventory) {
+    std::uint64_t listed_kb = 0;
+    for (const ModuleFacts& module : inventory.modules) listed_kb += module.size_kb.value_or(0);
+    if (listed_kb) return listed_kb * 1024;
+    if (inventory.os_memory.installed_kb) return *inventory.os_memory.installed_kb * 1024;
+    return std::nullopt;
+}
+
 Text failed_parts_text(const Inventory& inventory) {
     Text names;
     for (const std::string& id : inventory.failed_parts) names += (names.empty() ? "" : "、") + part_display_name(id);

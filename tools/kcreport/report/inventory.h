@@ -10,6 +10,7 @@
 
 #include "base/types.h"
 #include "tools/kcreport/report/report_text.h"
+#include "tools/kcreport/report/windows11.h"
 
 namespace kcreport {
 
@@ -28,6 +29,9 @@ struct MonitorFacts {
     Text model;
     unsigned diagonal_tenths_inch = 0;  // 0: not told
     bool primary = false;               // the one the INI report names
+    // False when the EDID only stands in for the primary monitor's own,
+    // which could not be matched.
+    bool edid_matched = true;
 };
 
 struct DiskFacts {
@@ -74,11 +78,17 @@ struct Inventory {
     std::vector<DiskFacts> disks;
     std::vector<ModuleFacts> modules;  // installed modules the firmware lists
     OsMemory os_memory;
+    // Read only for the JSON output and "/win11".
+    std::optional<Windows11Facts> windows11;
 
     // Parts whose reading failed, by their ids ("disks", "memory" ...); the
     // report still holds what the other parts found.
     std::vector<std::string> failed_parts;
 };
+
+// The installed memory: the sum of the modules the firmware lists, else
+// what the system says is installed; nothing when neither tells.
+std::optional<std::uint64_t> installed_memory_bytes(const Inventory& inventory);
 
 // The ids of the parts the tool reads, in the order it reads them.
 const std::vector<std::string>& inventory_part_ids();

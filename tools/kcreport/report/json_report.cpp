@@ -132,6 +132,7 @@ public:
         memory(inv);
         disks(inv);
         display(inv);
+        if (inv.windows11) windows11(*inv.windows11);
         out_.end_object();
         return out_.finish();
     }
@@ -152,6 +153,15 @@ private:
     void optional_number(const char* name, std::optional<std::uint64_t> value) {
         out_.key(name);
         if (value) out_.number(*value);
+        else out_.null();
+    }
+    // 0 stands for "not told".
+    void told_number(const char* name, std::uint64_t value) {
+        optional_number(name, value ? std::optional<std::uint64_t>(value) : std::nullopt);
+    }
+    void optional_boolean(const char* name, std::optional<bool> value) {
+        out_.key(name);
+        if (value) out_.boolean(*value);
         else out_.null();
     }
 
@@ -221,12 +231,7 @@ private:
 
     void memory(const Inventory& inv) {
         out_.key("memory").begin_object();
-        std::uint64_t listed_kb = 0;
-        for (const ModuleFacts& module : inv.modules) listed_kb += module.size_kb.value_or(0);
-        std::optional<std::uint64_t> installed;
-        if (listed_kb) installed = listed_kb * 1024;
-        else if (inv.os_memory.installed_kb) installed = *inv.os_memory.installed_kb * 1024;
-        optional_number("installed_bytes", installed);
+        optional_number("installed_bytes", installed_memory_bytes(inv));
         optional_number("os_usable_bytes", inv.os_memory.total_bytes
                                                ? std::optional<std::uint64_t>(inv.os_memory.total_bytes)
                                                : std::nullopt);
@@ -283,6 +288,78 @@ private:
             out_.end_object();
         }
         out_.end_array();
+    }
+
+    // Each requirement's value as read, null when nothing was; then the
+    // verdicts.
+    void windows11(const Windows11Facts& f) {
+        out_.key("windows11").begin_object();
+        out_.key("verdict").text(verdict_id(windows11_verdict(f)));
+        for (Verdict listed : {Verdict::Fail, Verdict::Unknown}) {
+            out_.key(listed == Verdict::Fail ? "failing" : "unknown").begin_array();
+            for (Requirement r : requirements_judged(f, listed)) out_.text(requirement_id(r));
+            out_.end_array();
+        }
+        out_.key("checks").begin_object();
+        for (Requirement r : windows11_requirements()) {
+            out_.key(requirement_id(r)).begin_object();
+            requirement_value(r, f);
+            out_.key("verdict").text(verdict_id(requirement_verdict(r, f)));
+            out_.end_object();
+        }
+        out_.end_object();
+        out_.end_object();
+    }
+
+    // {"first": n, "second": n} as the value; null when neither is told.
+    void two_sizes(const char* first, std::optional<std::uint64_t> first_bytes, const char* second,
+                   std::optional<std::uint64_t> second_bytes) {
+        out_.key("value");
+        if (!first_bytes && !second_bytes) return out_.null();
+        out_.begin_object();
+        optional_number(first, first_bytes);
+        optional_number(second, second_bytes);
+        out_.end_object();
+    }
+
+    void requirement_value(Requirement requirement, const Windows11Facts& f) {
+        switch (requirement) {
+            case Requirement::Cpu64Bit: return optional_boolean("value", f.cpu_64bit);
+            case Requirement::CpuInstructions:
+                if (!f.sse4_2 && !f.popcnt) break;
+                out_.key("value").begin_object();
+                optional_boolean("sse4_2", f.sse4_2);
+                optional_boolean("popcnt", f.popcnt);
+                return out_.end_object();
+            case Requirement::CpuCores: return told_number("value", f.cpu_cores);
+            case Requirement::CpuSpeed: return told_number("value", f.cpu_mhz);
+            case Requirement::Memory:
+                return two_sizes("installed_bytes", f.installed_memory_bytes, "os_usable_bytes",
+                                 f.os_memory_bytes ? std::optional<std::uint64_t>(f.os_memory_bytes) : std::nullopt);
+            case Requirement::SystemDisk:
+                return two_sizes("disk_bytes", f.system_disk_bytes, "volume_bytes", f.system_volume_bytes);
+            case Requirement::Firmware:
+                if (f.firmware == FirmwareType::Unknown) break;
+                return out_.key("value").text(f.firmware == FirmwareType::Uefi ? "uefi" : "bios");
+            case Requirement::SecureBoot: return optional_boolean("value", f.secure_boot);
+            case Requirement::Tpm:
+                if (f.tpm == TpmState::Unknown) break;
+                return out_.key("value").text(f.tpm == TpmState::Version20   ? "2.0"
+                                              : f.tpm == TpmState::Version12 ? "1.2"
+                                                                             : "none");
+            case Requirement::Display: {
+                bool mode_told = f.display_width && f.display_height;
+                if (!f.display_diagonal_tenths_inch && !mode_told) break;
+                out_.key("value").begin_object();
+                out_.key("diagonal_inches");
+                if (f.display_diagonal_tenths_inch) out_.tenths(f.display_diagonal_tenths_inch);
+                else out_.null();
+                told_number("width", mode_told ? f.display_width : 0);
+                told_number("height", mode_told ? f.display_height : 0);
+                return out_.end_object();
+            }
+        }
+        out_.key("value").null();
     }
 
     JsonOut out_;
