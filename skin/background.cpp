@@ -270,6 +270,7 @@ bool compose(const Composition& c, const Origin& origin) {
 }  // namespace
 
 win::BitmapDC compose_background(HWND window, const RECT& rect, int inset, int corner) {
+    ++engine().counts.background_compositions;
     const Origin origin = classify(window);
     if (origin.source == Source::nested && !find_owner_record(window)) return win::BitmapDC();
     win::BitmapDC image = new_memory_dc(rect.right - rect.left, rect.bottom - rect.top);
@@ -281,6 +282,7 @@ win::BitmapDC compose_background(HWND window, const RECT& rect, int inset, int c
 
 bool compose_background_into(HWND window, HDC dc, const RECT& rect) {
     if (!dc || rect.right <= rect.left || rect.bottom <= rect.top) return false;
+    ++engine().counts.background_compositions;
     const Composition c{window, rect, dc, POINT{rect.left, rect.top}, -1, -1, true};
     return compose(c, classify(window));
 }
@@ -291,6 +293,7 @@ void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_
     WindowSkinRecord& record = record_at(index);
     HDC frame = record.dc_frame.get();
     if (!frame) return;
+    ++engine().counts.control_paints;
     POINT target = offset_in(window, record.hwnd);
     RECT extent;
     if (use_window_rect) {
@@ -320,6 +323,7 @@ void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skin
     const WindowSkinRecord& record = record_at(index);
     HDC frame = record.dc_frame.get();
     if (!frame) return;
+    ++engine().counts.composite_restores;
     POINT source = offset_in(window, record.hwnd);
     const POINT origin = client_origin(window);
     source.x += origin.x;

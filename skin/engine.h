@@ -25,6 +25,16 @@ inline constexpr char kPropDisabledTextColour[] = "Kj_Jzzts";
 inline constexpr char kPropCanvasHost[] = "Wxk_Zpf";   // 1 on a window whose children draw over its picture
 inline constexpr char kPropCanvasPicture[] = "Wxk_Cj";  // that picture's DC
 
+// What the engine has drawn since the process started, for the measuring
+// tools: window compositions, backgrounds composed under controls, control
+// images mirrored into a composite and repaints copied back from one.
+struct DrawCounts {
+    unsigned long window_compositions = 0;
+    unsigned long background_compositions = 0;
+    unsigned long control_paints = 0;
+    unsigned long composite_restores = 0;
+};
+
 struct EngineState {
     SkinTheme theme;
     bool skin_push_buttons = true;
@@ -48,6 +58,7 @@ struct EngineState {
     std::map<std::tuple<Text, float, int>, gfx::Font> fonts;
     std::map<int, std::shared_ptr<gfx::Bitmap>> pictures;
     PopupMenuState popup_menus;
+    DrawCounts counts;
 };
 
 EngineState& engine();

@@ -68,6 +68,7 @@ void mirror_keyed(HWND control, const win::BitmapDC& image) {
     WindowSkinRecord& record = record_at(owner);
     HDC frame = record.dc_frame.get();
     if (!frame) return;
+    ++engine().counts.control_paints;
     RECT outer;
     ::GetWindowRect(control, &outer);
     ::MapWindowPoints(nullptr, record.hwnd, reinterpret_cast<POINT*>(&outer), 2);
