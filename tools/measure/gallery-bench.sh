@@ -9,6 +9,8 @@
 # Usage: tools/measure/gallery-bench.sh [runs]   (default 40 samples per figure and side)
 #        tools/measure/gallery-bench.sh cycles   only the cycles per kind
 #        tools/measure/gallery-bench.sh counts   only the counts of one repaint
+#        tools/measure/gallery-bench.sh repaints N [--plain]   N full repaints,
+#                                                unmeasured (for a profiler)
 # Needs a build (scripts/build); HW_BENCH_BUILD names another build folder.
 # Runs in a scratch prefix on a virtual display.
 set -euo pipefail
@@ -44,8 +46,8 @@ done
 
 run_bench() { hw_wine "$(hw_windows_path "$bench")" "$@"; }
 
-# Counts the server requests of the thread that wrote the markers, between
-# "hw-bench: begin X" and "hw-bench: end X", for each X.
+# Counts the server requests of the thread that made the markers (events
+# named "hw-bench: begin X" and "hw-bench: end X"), between them, for each X.
 count_round_trips() {
   awk '
     /hw-bench: begin / {
@@ -57,19 +59,25 @@ count_round_trips() {
   '
 }
 
+# The trace is the server's own output: a server of its own per run.
 counts() {
-  local side
+  local side trace="$HW_SCRATCH/server-trace.txt" server
+  hw_wineserver -k 2>/dev/null || true
+  hw_wineserver -w 2>/dev/null || true
   for side in "" --plain; do
-    local trace="$HW_SCRATCH/server-trace.txt"
-    WINEDEBUG=+server,+debugstr run_bench counts $side 2>"$trace" | tr -d '\r'
+    hw_wineserver -f -p -d1 2>"$trace" &
+    server=$!
+    run_bench counts $side | tr -d '\r'
+    hw_wineserver -k 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
     count_round_trips < "$trace"
-    rm -f "$trace"
+    [ -n "${HW_KEEP_TRACE:-}" ] && cp "$trace" "$trace$side.kept"; rm -f "$trace"
   done
 }
 
 case "${1:-}" in
   counts) counts ;;
-  cycles) run_bench cycles | tr -d '\r' ;;
+  cycles|repaints) run_bench "$@" | tr -d '\r' ;;
   *)
     run_bench "$@" | tr -d '\r'
     echo

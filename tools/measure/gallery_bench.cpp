@@ -8,9 +8,11 @@
 // Usage: gallery_bench [runs]     (default 40 samples per figure and side)
 //        gallery_bench cycles     only the cycles per kind
 //        gallery_bench counts [--plain]   one full repaint and one unchanged
-//                 repaint, each between debug-string markers (so a Wine
-//                 server trace can count its round trips), with what the
-//                 engine drew for it
+//                 repaint, each between two marker requests that a Wine
+//                 server trace shows (so its round trips can be counted
+//                 there), with what the engine drew for it
+//        gallery_bench repaints N [--plain]   N full repaints of one gallery,
+//                 nothing measured (for a profiler or an outside clock)
 // Run it through tools/measure/gallery-bench.sh.
 #include "gfx/image.h"
 #include "skin/controls/containers.h"
@@ -326,15 +328,35 @@ void print_counts(const char* what, const skin::DrawCounts& before, unsigned lon
                 gfx::picture_decodes() - decodes_before);
 }
 
+// A request the server trace shows with its text: an event of that name
+// made and closed.
+void server_marker(const std::string& text) {
+    if (HANDLE event = ::CreateEventA(nullptr, FALSE, FALSE, text.c_str())) ::CloseHandle(event);
+}
+
 // Between markers a server trace can find: "hw-bench: begin <what>" and
 // "hw-bench: end <what>".
 void counted(const char* what, const std::function<void()>& step) {
     const skin::DrawCounts before = skin::engine().counts;
     const unsigned long decodes = gfx::picture_decodes();
-    ::OutputDebugStringA((std::string("hw-bench: begin ") + what).c_str());
+    server_marker(std::string("hw-bench: begin ") + what);
     step();
-    ::OutputDebugStringA((std::string("hw-bench: end ") + what).c_str());
+    server_marker(std::string("hw-bench: end ") + what);
     print_counts(what, before, decodes);
+}
+
+int run_repaints(HINSTANCE instance, bool plain_gallery, int repaints) {
+    gallery::GalleryOptions options;
+    options.plain = plain_gallery;
+    HWND window = gallery::create_gallery(instance, options);
+    if (!window) return 1;
+    ::ShowWindow(window, SW_SHOW);
+    ::UpdateWindow(window);
+    bench::pump_for(300);
+    for (int i = 0; i < repaints; ++i) full_repaint(window);
+    ::DestroyWindow(window);
+    bench::pump();
+    return 0;
 }
 
 int run_counts(HINSTANCE instance, bool plain_gallery) {
@@ -444,9 +466,12 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
 int main(int argc, char** argv) {
     int runs = 40;
     bool cycles_only = false, counts = false, plain_counts = false;
+    int repaints = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "cycles") == 0)
             cycles_only = true;
+        else if (std::strcmp(argv[i], "repaints") == 0 && i + 1 < argc)
+            repaints = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "counts") == 0)
             counts = true;
         else if (std::strcmp(argv[i], "--plain") == 0)
@@ -462,7 +487,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     int result = 0;
-    if (counts) {
+    if (repaints) {
+        result = run_repaints(instance, plain_counts, repaints);
+    } else if (counts) {
         result = run_counts(instance, plain_counts);
     } else {
         const bench::GdiCounter counter = bench::choose_gdi_counter();
