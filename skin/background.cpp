@@ -22,9 +22,7 @@ const char kPropOwnWash[] = "Zqk_Szqk";
 const char kPropOwnWashColour[] = "Zqk_bjs";
 const char kPropOwnWashAlpha[] = "Zqk_bjstmd";
 
-INT_PTR property_value(HWND window, const char* key) {
-    return reinterpret_cast<INT_PTR>(::GetPropA(window, key));
-}
+INT_PTR property_value(HWND window, const char* key) { return read_property(window, key); }
 
 // The record whose `tabs` list holds the window, and the entry; 0 for none.
 std::size_t container_record(HWND window, ContainerSkin** entry = nullptr) {
@@ -270,6 +268,7 @@ bool compose(const Composition& c, const Origin& origin) {
 }  // namespace
 
 win::BitmapDC compose_background(HWND window, const RECT& rect, int inset, int corner) {
+    const PaintScope scope;
     ++engine().counts.background_compositions;
     const Origin origin = classify(window);
     if (origin.source == Source::nested && !find_owner_record(window)) return win::BitmapDC();
@@ -281,6 +280,7 @@ win::BitmapDC compose_background(HWND window, const RECT& rect, int inset, int c
 }
 
 bool compose_background_into(HWND window, HDC dc, const RECT& rect) {
+    const PaintScope scope;
     if (!dc || rect.right <= rect.left || rect.bottom <= rect.top) return false;
     ++engine().counts.background_compositions;
     const Composition c{window, rect, dc, POINT{rect.left, rect.top}, -1, -1, true};
@@ -288,6 +288,7 @@ bool compose_background_into(HWND window, HDC dc, const RECT& rect) {
 }
 
 void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_window_rect) {
+    const PaintScope scope;
     const std::size_t index = named_record(window, use_toolbar_ids);
     if (!index || !image) return;
     WindowSkinRecord& record = record_at(index);
@@ -318,6 +319,7 @@ void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_
 }
 
 void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skinned_only, HDC paint_dc) {
+    const PaintScope scope;
     const std::size_t index = named_record(window, use_toolbar_ids);
     if (!index) return;
     const WindowSkinRecord& record = record_at(index);
@@ -336,7 +338,7 @@ void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skin
         win::WindowDC screen(window);
         if (!screen) return;
         for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            if (!::IsWindowVisible(child) || !::GetPropA(child, kPropOwner)) continue;
+            if (!::IsWindowVisible(child) || !property_value(child, kPropOwner)) continue;
             if (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) continue;
             char class_name[16] = {};
             ::GetClassNameA(child, class_name, sizeof class_name);
@@ -354,6 +356,7 @@ void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skin
 }
 
 win::unique_hbitmap background_bitmap(HWND child) {
+    const PaintScope scope;
     RECT client;
     ::GetClientRect(child, &client);
     if (find_owner_record(child)) {
@@ -399,7 +402,7 @@ win::unique_hbitmap background_bitmap(HWND child) {
 
 void mark_parent_moved(HWND window) {
     HWND parent = ::GetParent(window);
-    if (!parent || ::GetPropA(parent, kPropCanvasPanel)) return;
+    if (!parent || property_value(parent, kPropCanvasPanel)) return;
     const INT_PTR owner = property_value(parent, kPropOwner);
     ContainerSkin* entry = nullptr;
     if (owner > 0 && container_record(parent, &entry) == static_cast<std::size_t>(owner) && entry)

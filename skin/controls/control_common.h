@@ -82,8 +82,8 @@ void release_element(HWND control, void*) {
             set_property(elements[j].hwnd, ToolbarKeys ? kPropToolbarIndex : kPropIndex, INT_PTR(j + 1));
         break;
     }
-    ::RemovePropA(control, ToolbarKeys ? kPropToolbarIndex : kPropIndex);
-    ::RemovePropA(control, ToolbarKeys ? kPropToolbarOwner : kPropOwner);
+    take_property(control, ToolbarKeys ? kPropToolbarIndex : kPropIndex);
+    take_property(control, ToolbarKeys ? kPropToolbarOwner : kPropOwner);
 }
 }  // namespace detail
 

@@ -239,6 +239,7 @@ int hit_header_item(HWND header, int x) {
 }
 
 void paint_header(HWND header, HDC target) {
+    const PaintScope scope;
     const HeaderSkin* element = element_of(header, &WindowSkinRecord::headers);
     if (!element || !::IsWindowVisible(header)) return;
     const HeaderSkin look = *element;  // the painter sends messages; the list may not stay put

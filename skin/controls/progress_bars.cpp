@@ -57,6 +57,7 @@ void skin_progress_bars(std::size_t index, HWND parent) {
 }
 
 void paint_progress(HWND bar, HDC target) {
+    const PaintScope scope;
     const ProgressSkin* element = progress_of(bar);
     if (!element) return;
     const bool vertical = element->vertical;

@@ -321,6 +321,7 @@ bool skin_bar(HWND window, std::optional<COLORREF> back_colour, COLORREF tint_co
 }
 
 void paint_toolbar(HWND toolbar) {
+    const PaintScope scope;
     const BarSkin* bar = bar_of(toolbar);
     if (!bar) return;
     const FontInfo font = bar->font;

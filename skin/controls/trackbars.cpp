@@ -122,6 +122,7 @@ void skin_trackbars(std::size_t index, HWND parent) {
 }
 
 void paint_trackbar(HWND trackbar) {
+    const PaintScope scope;
     const TrackbarSkin* element = trackbar_of(trackbar);
     if (!element) return;
     const TrackbarLayout layout = trackbar_layout(read_state(trackbar, *element));

@@ -102,6 +102,7 @@ void skin_updowns(std::size_t index, HWND parent) {
 }
 
 void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pressed, std::optional<LPARAM> point) {
+    const PaintScope scope;
     const UpDownSkin* element = updown_of(updown);
     if (!element) return;
     const bool horizontal = element->horizontal;

@@ -57,6 +57,13 @@ LRESULT CALLBACK foreign_proc(HWND window, UINT message, WPARAM wparam, LPARAM l
     return ::CallWindowProcA(g_foreign_previous, window, message, wparam, lparam);
 }
 
+// Ends its own subclassing while it handles a ping.
+LRESULT CALLBACK self_removing(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    note("R", message);
+    if (message == kPing) win::remove_subclass(window, self_removing);
+    return win::call_previous(window, self_removing, message, wparam, lparam);
+}
+
 // The state of a test procedure counts its releases.
 template <char Name>
 void release(HWND, void* state) {
@@ -120,6 +127,13 @@ TEST_F(Subclassing, InstalledProcedureHandlesThenPassesOnAndRemovalRestores) {
 
     EXPECT_EQ(destroy(), (Log{"original:WM_DESTROY", "original:WM_NCDESTROY"}));
     EXPECT_EQ(released_a_, 1);
+}
+
+TEST_F(Subclassing, HandlerEndingItsOwnSubclassingStillPassesThatMessageOn) {
+    ASSERT_TRUE(win::install_subclass<self_removing>(window_, kPropA));
+    EXPECT_EQ(ping(), (Log{"R:ping", "original:ping"}));
+    EXPECT_EQ(proc_of(window_), proc_value(original_proc));
+    EXPECT_EQ(ping(), (Log{"original:ping"}));
 }
 
 TEST_F(Subclassing, StackedProceduresEndAtTheFinalDestroyTopFirst) {
