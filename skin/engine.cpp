@@ -157,11 +157,40 @@ HANDLE take_property(HWND window, const char* key) {
     return ::RemovePropA(window, key);
 }
 
-PaintScope::PaintScope() { ++engine().property_memo.depth; }
+PaintScope::PaintScope(bool open) : open_(open) {
+    if (open_) ++engine().property_memo.depth;
+}
 
 PaintScope::~PaintScope() {
+    if (!open_) return;
     PropertyMemo& memo = engine().property_memo;
     if (--memo.depth == 0) memo.entries.clear();
+}
+
+bool paints_on(UINT message) {
+    switch (message) {
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PRINTCLIENT:
+    case WM_DRAWITEM:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_MOUSEHOVER:
+    case WM_NCMOUSEMOVE:
+    case WM_NCMOUSELEAVE:
+    case WM_MOVE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_TIMER:
+        return true;
+    default:
+        return false;
+    }
 }
 
 WindowId Win32WindowSystem::parent(WindowId window) const {

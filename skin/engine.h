@@ -138,11 +138,18 @@ void write_property(HWND window, const char* key, INT_PTR value);
 HANDLE take_property(HWND window, const char* key);
 class PaintScope {
 public:
-    PaintScope();
+    explicit PaintScope(bool open = true);
     ~PaintScope();
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
+
+private:
+    bool open_;
 };
+// Messages whose handling paints and runs no code of the program's own
+// that could write the engine's properties behind its back: a control's
+// handler keeps what it reads while it handles them.
+bool paints_on(UINT message);
 
 // A face of the check-box strip (1-based), decoded once; null when there
 // is no such face.

@@ -289,6 +289,7 @@ void on_window_pos_changed(HWND window, WindowSkinRecord& record) {
 }
 
 LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     const std::size_t index = record_of(window);
     if (!index) return pass_on(window, message, wparam, lparam);
     WindowSkinRecord& record = record_at(index);

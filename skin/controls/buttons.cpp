@@ -180,6 +180,7 @@ LRESULT on_left_down(HWND window, ButtonSkin& element, WPARAM wparam, LPARAM lpa
 }
 
 LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     ButtonSkin* element = button_of(window, &record);
     if (!element) return win::call_previous(window, button_proc, message, wparam, lparam);

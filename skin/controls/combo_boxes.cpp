@@ -150,6 +150,7 @@ LRESULT colour_answer(HWND combo, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT CALLBACK combo_handler(HWND combo, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     switch (message) {
     case WM_SETFOCUS:
         if (ComboSkin* element = element_of(combo, &WindowSkinRecord::combo_boxes)) element->focused = true;

@@ -126,6 +126,7 @@ LRESULT on_paint(HWND window) {
 }
 
 LRESULT CALLBACK container_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     ContainerSkin* entry = container_of(window, &record);
     if (!entry) return pass_on(window, message, wparam, lparam);

@@ -68,6 +68,7 @@ void on_mouse_move(HWND edit, std::size_t index) {
 }
 
 LRESULT CALLBACK edit_handler(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t index = 0;
     EditSkin* element = element_of(edit, &WindowSkinRecord::edits, &index);
     if (!element) return pass_on(edit, message, wparam, lparam);

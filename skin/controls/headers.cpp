@@ -139,6 +139,7 @@ HeaderItem read_item(HWND header, int position, HIMAGELIST images, win::unique_h
 }
 
 LRESULT CALLBACK header_handler(HWND header, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     switch (message) {
     case WM_MOVE:
         paint_header(header);

@@ -214,6 +214,7 @@ void on_nc_mouse_move(HWND control, WPARAM hit, LPARAM lparam) {
 }
 
 LRESULT CALLBACK list_handler(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t index = 0;
     ListSkin* element = element_of_list(control, &index);
     if (!element) return pass_on(control, message, wparam, lparam);

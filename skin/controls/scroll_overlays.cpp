@@ -62,6 +62,7 @@ RECT to_rect(const RectI& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.heig
 RectI to_rect_i(const RECT& r) { return RectI{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 LRESULT CALLBACK overlay_handler(HWND overlay, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     if (message == WM_PAINT || message == WM_ERASEBKGND) {
         bool vertical = true;
         if (HWND control = control_of_overlay(overlay, vertical)) {

@@ -230,6 +230,7 @@ void paint_other_bar(HWND window, HDC paint_dc, const BarSkin& bar) {
 }
 
 LRESULT CALLBACK bar_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     BarSkin* bar = bar_of(window, &record);
     if (!bar) return pass_on(window, message, wparam, lparam);

@@ -58,6 +58,7 @@ TrackbarState read_state(HWND trackbar, const TrackbarSkin& element) {
 }
 
 LRESULT CALLBACK trackbar_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     TrackbarSkin* element = trackbar_of(window, &record);
     if (!element) return win::call_previous(window, trackbar_proc, message, wparam, lparam);

@@ -54,7 +54,7 @@ count_round_trips() {
       what = $0; sub(/.*hw-bench: begin /, "", what); sub(/".*/, "", what); sub(/\\n$/, "", what)
       thread = substr($0, 1, 4); counting = 1; requests = 0; next
     }
-    /hw-bench: end / { if (counting) printf "  %-24s %d server round trips\n", what, requests; counting = 0; next }
+    /hw-bench: end / { if (counting) printf "  %-34s %6d server round trips\n", what, requests; counting = 0; next }
     counting && substr($0, 1, 4) == thread && $0 ~ /^[0-9a-f]+: [a-z_]+\(/ && $0 !~ /\) = / { requests++ }
   '
 }

@@ -7,8 +7,9 @@
 // galleries and the cycles per kind.
 // Usage: gallery_bench [runs]     (default 40 samples per figure and side)
 //        gallery_bench cycles     only the cycles per kind
-//        gallery_bench counts [--plain]   one full repaint and one unchanged
-//                 repaint, each between two marker requests that a Wine
+//        gallery_bench counts [--plain]   one full repaint, one unchanged
+//                 repaint and one cycle of each kind, each between two
+//                 marker requests that a Wine
 //                 server trace shows (so its round trips can be counted
 //                 there), with what the engine drew for it
 //        gallery_bench repaints N [--plain]   N full repaints of one gallery,
@@ -93,13 +94,13 @@ public:
         return figures_.back();
     }
     void add(const std::string& name, Side side, double value) { (*this)[name].samples[side].push_back(value); }
-    void print(const char* heading) const {
+    void print(const char* heading, const char* unit = "ms") const {
         std::printf("\n%-52s %10s %10s %7s\n", heading, "skinned", "plain", "ratio");
         for (const Figure& figure : figures_) {
             const double a = bench::median(figure.samples[skinned]), b = bench::median(figure.samples[plain]);
             char ratio[16] = "-";
             if (b > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", a / b);
-            std::printf("%-52s %7.2f ms %7.2f ms %7s\n", figure.name.c_str(), a, b, ratio);
+            std::printf("%-52s %7.2f %-2s %7.2f %-2s %7s\n", figure.name.c_str(), a, unit, b, unit, ratio);
         }
     }
 
@@ -165,8 +166,12 @@ struct Interaction {
     std::function<void(HWND gallery)> undo;  // unmeasured: back to where it began
 };
 
-void measure_interactions(Table& table, Table& longest, Table& cpu, const Galleries& galleries, Side side,
-                          int samples) {
+// What the engine drew for one interaction of the skinned gallery.
+struct InteractionTables {
+    Table handling, longest, cpu, paints, compositions;
+};
+
+void measure_interactions(InteractionTables& tables, const Galleries& galleries, Side side, int samples) {
     HWND gallery = galleries.window[side];
     HWND button = gallery::find_control(gallery, gallery::kIdPushButton);
     HWND edit = gallery::find_control(gallery, gallery::kIdEdit);
@@ -203,10 +208,17 @@ void measure_interactions(Table& table, Table& longest, Table& cpu, const Galler
     for (const Interaction& interaction : interactions) {
         const double cpu_before = bench::thread_cpu_ms();
         for (int i = 0; i < samples; ++i) {
+            const skin::DrawCounts drawn = skin::engine().counts;
             interaction.act(gallery);
             const bench::Handling handling = bench::pump_for(interaction.settle_ms);
-            table.add(interaction.name, side, handling.busy_ms);
-            longest.add(interaction.name, side, handling.longest_ms);
+            tables.handling.add(interaction.name, side, handling.busy_ms);
+            tables.longest.add(interaction.name, side, handling.longest_ms);
+            if (side == skinned) {
+                const skin::DrawCounts& now = skin::engine().counts;
+                tables.paints.add(interaction.name, side, double(now.control_paints - drawn.control_paints));
+                tables.compositions.add(interaction.name, side,
+                                        double(now.background_compositions - drawn.background_compositions));
+            }
             if (interaction.undo) {
                 interaction.undo(gallery);
                 bench::pump_for(interaction.settle_ms);
@@ -215,7 +227,7 @@ void measure_interactions(Table& table, Table& longest, Table& cpu, const Galler
         // The undo steps cost as much as the steps (a line up, a click back),
         // except for the keystroke's backspace, which is counted in too.
         const int steps = interaction.undo ? 2 * samples : samples;
-        cpu.add(interaction.name, side, (bench::thread_cpu_ms() - cpu_before) / steps);
+        tables.cpu.add(interaction.name, side, (bench::thread_cpu_ms() - cpu_before) / steps);
     }
     ::SetCursorPos(away.x, away.y);
     bench::pump_for(260);
@@ -255,10 +267,9 @@ HWND make_host(HINSTANCE instance, int x) {
                              nullptr, nullptr, instance, nullptr);
 }
 
-// 100 cycles of each kind on each host, in blocks of ten taking turns; leak
-// figures around the skinned blocks, with the plain host's own leftovers
-// beside them.
-int run_cycles(HINSTANCE instance, bench::GdiCounter counter) {
+// The two hosts the cycles run on, side by side: the first skinned (in the
+// gallery's look), the second plain; shown.
+bool make_hosts(HINSTANCE instance, HWND (&hosts)[2]) {
     gallery::set_gallery_look();
     WNDCLASSEXA host_class = {};
     host_class.cbSize = sizeof host_class;
@@ -268,16 +279,26 @@ int run_cycles(HINSTANCE instance, bench::GdiCounter counter) {
     host_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     host_class.lpszClassName = kHostClass;
     ::RegisterClassExA(&host_class);
-    HWND hosts[2] = {make_host(instance, 50), make_host(instance, 600)};
+    hosts[skinned] = make_host(instance, 50);
+    hosts[plain] = make_host(instance, 600);
     if (!hosts[skinned] || !hosts[plain] || !skin::skin_window(hosts[skinned])) {
         std::printf("cannot make the host windows\n");
-        return 1;
+        return false;
     }
     for (HWND each : hosts) {
         ::ShowWindow(each, SW_SHOWNOACTIVATE);
         ::UpdateWindow(each);
     }
     bench::pump();
+    return true;
+}
+
+// 100 cycles of each kind on each host, in blocks of ten taking turns; leak
+// figures around the skinned blocks, with the plain host's own leftovers
+// beside them.
+int run_cycles(HINSTANCE instance, bench::GdiCounter counter) {
+    HWND hosts[2] = {nullptr, nullptr};
+    if (!make_hosts(instance, hosts)) return 1;
     const gallery::GalleryObjects objects = gallery::make_gallery_objects();
     std::printf("\n100 cycles of make, skin, paint, destroy per kind on each side (elements: made by the skinning in\n"
                 "one cycle; leaks: over the skinned cycles, and over the plain ones beside them)\n");
@@ -290,6 +311,7 @@ int run_cycles(HINSTANCE instance, bench::GdiCounter counter) {
         long long heap[2] = {0, 0};
         std::size_t elements = 0;
         std::vector<double> times[2];
+        for (auto& each : times) each.reserve(100);  // no growth inside the counted blocks
         for (int block = 0; block < 10; ++block) {
             for (int side : {skinned, plain}) {
                 const bench::Figures before = bench::take_figures(counter);
@@ -376,6 +398,18 @@ int run_counts(HINSTANCE instance, bool plain_gallery) {
     counted("unchanged repaint", [&] { unchanged_repaint(window); });
     ::DestroyWindow(window);
     bench::pump();
+
+    HWND hosts[2] = {nullptr, nullptr};
+    if (!make_hosts(instance, hosts)) return 1;
+    HWND host = hosts[plain_gallery ? plain : skinned];
+    const gallery::GalleryObjects objects = gallery::make_gallery_objects();
+    std::printf("one make/skin/paint/destroy cycle of each kind:\n");
+    for (const gallery::ControlKind& kind : gallery::control_kinds()) {
+        cycle(host, kind, objects);
+        counted(kind.name, [&] { cycle(host, kind, objects); });
+    }
+    for (HWND each : hosts) ::DestroyWindow(each);
+    bench::pump();
     return 0;
 }
 
@@ -397,7 +431,8 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
                 size.right - size.left, size.bottom - size.top, int(sizeof(void*) * 8), runs);
     print_lists(skin::record_at(skin::record_of(galleries.window[skinned])));
 
-    Table repaints, cpu, interactions, longest, interaction_cpu;
+    Table repaints, cpu;
+    InteractionTables interactions;
     const int rounds = 4, per_round = std::max(1, runs / rounds);
     bool server_known = true;
     for (int round = 0; round < rounds; ++round) {
@@ -425,15 +460,17 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
                 unchanged_repaint(window);
                 repaints.add("repaint, nothing changed, all children", side, bench::now_ms() - start);
             }
-            measure_interactions(interactions, longest, interaction_cpu, galleries, side, std::max(1, per_round / 2));
+            measure_interactions(interactions, galleries, side, std::max(1, per_round / 2));
         }
     }
     repaints.print("repaint (wall clock, median)");
     cpu.print("CPU time per full repaint (batches)");
     if (!server_known) std::printf("(the Wine server's CPU time is not readable here)\n");
-    interactions.print("interaction: UI thread handling (wall clock, median)");
-    longest.print("interaction: longest single message (median)");
-    interaction_cpu.print("interaction: UI thread CPU (batches)");
+    interactions.handling.print("interaction: UI thread handling (wall clock, median)");
+    interactions.longest.print("interaction: longest single message (median)");
+    interactions.cpu.print("interaction: UI thread CPU (batches)");
+    interactions.paints.print("interaction: control paints (median)", "");
+    interactions.compositions.print("interaction: background compositions (median)", "");
 
     // Leak figures of the skinned side.
     HWND window = galleries.window[skinned];
