@@ -11,6 +11,9 @@
 #        tools/measure/gallery-bench.sh counts   only the counts of one repaint
 #        tools/measure/gallery-bench.sh repaints N [--plain]   N full repaints,
 #                                                unmeasured (for a profiler)
+#        tools/measure/gallery-bench.sh pieces   the steps of one button paint, timed
+#        tools/measure/gallery-bench.sh profile  a full repaint's time by window
+#                                                class and message, on each side
 # Needs a build (scripts/build); HW_BENCH_BUILD names another build folder.
 # Runs in a scratch prefix on a virtual display.
 set -euo pipefail
@@ -38,7 +41,7 @@ trap 'hw_wineserver -k 2>/dev/null || true; kill "$HW_XVFB_PID" 2>/dev/null || t
 hw_wineserver -p
 server_pid=
 for pid in $(pgrep -f wineserver || true); do
-  if tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+  if { tr '\0' '\n' < "/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
     server_pid=$pid
   fi
 done
@@ -67,7 +70,7 @@ counts() {
   for side in "" --plain; do
     hw_wineserver -f -p -d1 2>"$trace" &
     server=$!
-    run_bench counts $side | tr -d '\r'
+    run_bench counts $side | sed -u 's/\r$//'
     hw_wineserver -k 2>/dev/null || true
     wait "$server" 2>/dev/null || true
     count_round_trips < "$trace"
@@ -77,9 +80,9 @@ counts() {
 
 case "${1:-}" in
   counts) counts ;;
-  cycles|repaints) run_bench "$@" | tr -d '\r' ;;
+  cycles|repaints|pieces|profile) run_bench "$@" | sed -u 's/\r$//' ;;
   *)
-    run_bench "$@" | tr -d '\r'
+    run_bench "$@" | sed -u 's/\r$//'
     echo
     counts
     ;;

@@ -16,9 +16,15 @@
 //                 nothing measured (for a profiler or an outside clock)
 // Run it through tools/measure/gallery-bench.sh.
 #include "gfx/image.h"
+#include "gfx/brushes.h"
+#include "gfx/graphics.h"
+#include "gfx/path.h"
+#include "skin/background.h"
+#include "skin/controls/buttons.h"
 #include "skin/controls/containers.h"
 #include "skin/controls/control_common.h"
 #include "skin/engine.h"
+#include "skin/paint.h"
 #include "skin/skin_window.h"
 #include "skin/skinned_window.h"
 #include "tools/gallery/gallery_window.h"
@@ -381,6 +387,149 @@ int run_repaints(HINSTANCE instance, bool plain_gallery, int repaints) {
     return 0;
 }
 
+// --- Where a repaint's time goes, message by message ----------------------
+
+// Time spent in the handling of sent messages, by window class and message,
+// less the messages sent from inside them: hooks around every procedure call.
+struct MessageTimes {
+    struct Open {
+        std::string key;
+        double start, inner;
+    };
+    std::vector<Open> open;
+    std::vector<std::pair<std::string, double>> totals;  // exclusive ms by key
+    std::vector<std::pair<std::string, int>> calls;
+    void add(const std::string& key, double ms) {
+        for (auto& entry : totals)
+            if (entry.first == key) {
+                entry.second += ms;
+                for (auto& count : calls)
+                    if (count.first == key) ++count.second;
+                return;
+            }
+        totals.push_back({key, ms});
+        calls.push_back({key, 1});
+    }
+};
+MessageTimes* g_times = nullptr;
+
+std::string message_key(HWND window, UINT message) {
+    char name[64] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    char key[96];
+    std::snprintf(key, sizeof key, "%s %04x", name, message);
+    return key;
+}
+
+LRESULT CALLBACK before_call(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HC_ACTION && g_times) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
+        g_times->open.push_back({message_key(call->hwnd, call->message), bench::now_ms(), 0});
+    }
+    return ::CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK after_call(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HC_ACTION && g_times && !g_times->open.empty()) {
+        const MessageTimes::Open done = g_times->open.back();
+        g_times->open.pop_back();
+        const double took = bench::now_ms() - done.start;
+        g_times->add(done.key, took - done.inner);
+        if (!g_times->open.empty()) g_times->open.back().inner += took;
+    }
+    return ::CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+void profile_side(HWND window, const char* name) {
+    MessageTimes times;
+    HHOOK before = ::SetWindowsHookExA(WH_CALLWNDPROC, before_call, nullptr, ::GetCurrentThreadId());
+    HHOOK after = ::SetWindowsHookExA(WH_CALLWNDPROCRET, after_call, nullptr, ::GetCurrentThreadId());
+    const int runs = 20;
+    g_times = &times;
+    const double start = bench::now_ms();
+    for (int i = 0; i < runs; ++i) full_repaint(window);
+    const double total = (bench::now_ms() - start) / runs;
+    g_times = nullptr;
+    ::UnhookWindowsHookEx(before);
+    ::UnhookWindowsHookEx(after);
+    std::sort(times.totals.begin(), times.totals.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    double in_messages = 0;
+    for (const auto& entry : times.totals) in_messages += entry.second;
+    std::printf("%s gallery, full repaint %.2f ms (hooks included), %.2f ms of it in sent messages:\n", name, total,
+                in_messages / runs);
+    for (std::size_t i = 0; i < times.totals.size() && i < 25; ++i) {
+        int calls = 0;
+        for (const auto& count : times.calls)
+            if (count.first == times.totals[i].first) calls = count.second;
+        std::printf("  %-36s %7.3f ms %5.1f calls\n", times.totals[i].first.c_str(), times.totals[i].second / runs,
+                    double(calls) / runs);
+    }
+}
+
+// Both galleries as the side-by-side figures have them, one after the other.
+int run_profile(HINSTANCE instance) {
+    Galleries galleries;
+    gallery::GalleryOptions plain_options;
+    plain_options.plain = true;
+    galleries.window[skinned] = gallery::create_gallery(instance);
+    galleries.window[plain] = gallery::create_gallery(instance, plain_options);
+    if (!galleries.window[skinned] || !galleries.window[plain]) return 1;
+    for (Side side : {skinned, plain}) {
+        bring_forward(galleries, side);
+        profile_side(galleries.window[side], kSideNames[side]);
+    }
+    for (HWND each : galleries.window) ::DestroyWindow(each);
+    bench::pump();
+    return 0;
+}
+
+// The steps of one push-button paint, each timed alone on the skinned
+// gallery's button: where a control paint's time goes.
+int run_pieces(HINSTANCE instance) {
+    HWND window = gallery::create_gallery(instance);
+    if (!window) return 1;
+    ::ShowWindow(window, SW_SHOW);
+    ::UpdateWindow(window);
+    bench::pump_for(300);
+    HWND button = gallery::find_control(window, gallery::kIdPushButton);
+    RECT rect;
+    ::GetClientRect(button, &rect);
+    win::BitmapDC image = skin::new_memory_dc(rect.right, rect.bottom);
+    const int runs = 300;
+    bench::time_it("whole paint (paint_push_button)", runs, [&] {
+        win::WindowDC dc(button);
+        skin::paint_push_button(button, dc.get(), 0, rect);
+    });
+    bench::time_it("new memory DC", runs, [&] { skin::new_memory_dc(rect.right, rect.bottom); });
+    bench::time_it("compose_background", runs, [&] { skin::compose_background(button, rect); });
+    bench::time_it("graphics on a DC", runs, [&] {
+        gfx::Graphics graphics;
+        graphics.from_dc(image.get());
+    });
+    bench::time_it("graphics, one translucent fill", runs, [&] {
+        gfx::Graphics graphics;
+        gfx::SolidBrush brush;
+        if (graphics.from_dc(image.get()) && brush.create(skin::to_argb(0xFFFFFF, 160)))
+            graphics.fill_rectangle_i(brush, 0, 0, rect.right, rect.bottom);
+    });
+    bench::time_it("graphics, rounded path filled and drawn", runs, [&] {
+        gfx::Graphics graphics;
+        gfx::GraphicsPath path;
+        gfx::SolidBrush brush;
+        if (graphics.from_dc(image.get()) && path.create() && path.add_rectangle(1, 1, 40, 20) &&
+            brush.create(skin::to_argb(0xFFFFFF, 160)))
+            graphics.fill_path(brush, path);
+    });
+    bench::time_it("mirror_to_composite", runs, [&] { skin::mirror_to_composite(button, image.get(), false, false); });
+    bench::time_it("copy to the window DC", runs, [&] {
+        win::WindowDC dc(button);
+        ::BitBlt(dc.get(), 0, 0, rect.right, rect.bottom, image.get(), 0, 0, SRCCOPY);
+    });
+    ::DestroyWindow(window);
+    bench::pump();
+    return 0;
+}
+
 int run_counts(HINSTANCE instance, bool plain_gallery) {
     gallery::GalleryOptions options;
     options.plain = plain_gallery;
@@ -427,22 +576,23 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
     }
     RECT size;
     ::GetWindowRect(galleries.window[skinned], &size);
-    std::printf("control gallery, %ldx%ld, %d-bit build, %d samples per figure and side in 4 rounds taking turns\n",
-                size.right - size.left, size.bottom - size.top, int(sizeof(void*) * 8), runs);
+    std::printf("control gallery, %ldx%ld, %d-bit build, %d repaints of each kind per side in 10 rounds taking turns, "
+                "%d of each interaction in 4\n",
+                size.right - size.left, size.bottom - size.top, int(sizeof(void*) * 8), runs, runs / 2);
     print_lists(skin::record_at(skin::record_of(galleries.window[skinned])));
 
     Table repaints, cpu;
     InteractionTables interactions;
-    const int rounds = 4, per_round = std::max(1, runs / rounds);
+    // Many short rounds taking turns, each starting with the other side, so
+    // a slow spell of the shared machine does not land on one side only.
+    const int repaint_rounds = 10, per_round = std::max(1, runs / repaint_rounds);
     bool server_known = true;
-    for (int round = 0; round < rounds; ++round) {
-        // Each round starts with the other side, so a slow spell of the
-        // machine does not land on one side only.
+    for (int round = 0; round < repaint_rounds; ++round) {
         const Side order[2] = {round % 2 ? plain : skinned, round % 2 ? skinned : plain};
         for (Side side : order) {
             HWND window = galleries.window[side];
             bring_forward(galleries, side);
-            for (int i = 0; i < 3; ++i) full_repaint(window);
+            full_repaint(window);
             const double process_before = bench::process_cpu_ms(), server_before = bench::server_cpu_ms();
             for (int i = 0; i < per_round; ++i) {
                 const double start = bench::now_ms();
@@ -460,7 +610,14 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
                 unchanged_repaint(window);
                 repaints.add("repaint, nothing changed, all children", side, bench::now_ms() - start);
             }
-            measure_interactions(interactions, galleries, side, std::max(1, per_round / 2));
+        }
+    }
+    const int interaction_rounds = 4, samples = std::max(1, runs / (2 * interaction_rounds));
+    for (int round = 0; round < interaction_rounds; ++round) {
+        const Side order[2] = {round % 2 ? plain : skinned, round % 2 ? skinned : plain};
+        for (Side side : order) {
+            bring_forward(galleries, side);
+            measure_interactions(interactions, galleries, side, samples);
         }
     }
     repaints.print("repaint (wall clock, median)");
@@ -504,7 +661,16 @@ int main(int argc, char** argv) {
     int runs = 40;
     bool cycles_only = false, counts = false, plain_counts = false;
     int repaints = 0;
+    bool pieces = false, profile = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "pieces") == 0) {
+            pieces = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "profile") == 0) {
+            profile = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "cycles") == 0)
             cycles_only = true;
         else if (std::strcmp(argv[i], "repaints") == 0 && i + 1 < argc)
@@ -524,7 +690,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     int result = 0;
-    if (repaints) {
+    if (profile) {
+        result = run_profile(instance);
+    } else if (pieces) {
+        result = run_pieces(instance);
+    } else if (repaints) {
         result = run_repaints(instance, plain_counts, repaints);
     } else if (counts) {
         result = run_counts(instance, plain_counts);
