@@ -437,9 +437,16 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
     case WM_MOUSEMOVE:
         on_mouse_move(window, record, x, y);
         break;
-    case WM_MOUSEHOVER:
+    case WM_MOUSEHOVER: {
         record.fade.tracking = true;
+        // The hover was asked for after 1 ms, and some systems (Wine) keep
+        // looking for the pointer at that pace for as long as it rests here,
+        // a hit test of the window every timer tick: with the hover come,
+        // only the leave is asked for, at the system's own pace.
+        TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, window, HOVER_DEFAULT};
+        ::TrackMouseEvent(&leave);
         break;
+    }
     case WM_MOUSELEAVE: {
         const int had = record.fade.hover_button;
         if (record.caption_bar) {

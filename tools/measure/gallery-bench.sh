@@ -38,7 +38,7 @@ trap 'hw_wineserver -k 2>/dev/null || true; kill "$HW_XVFB_PID" 2>/dev/null || t
 
 # The prefix's own server, kept running, so the program can read its CPU
 # time from the Linux process statistics through Wine's \\?\unix\ paths.
-hw_wineserver -p
+hw_wineserver -p 2>/dev/null || true  # one may be running already
 server_pid=
 for pid in $(pgrep -f wineserver || true); do
   if { tr '\0' '\n' < "/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then

@@ -143,6 +143,18 @@ POINT middle_of(HWND control) {
     return point;
 }
 
+// The pointer to a point of the screen as the mouse moves it: an input
+// event, which the window under it sees as WM_MOUSEMOVE.
+void move_pointer(POINT to) {
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = LONG((to.x * 65535LL + width / 2) / std::max(1, width - 1));
+    input.mi.dy = LONG((to.y * 65535LL + height / 2) / std::max(1, height - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof input);
+}
+
 void post_key(HWND control, WPARAM key, WPARAM character) {
     const UINT scan = ::MapVirtualKeyA(UINT(key), 0);
     ::PostMessageA(control, WM_KEYDOWN, key, LPARAM(1 | (scan << 16)));
@@ -186,16 +198,10 @@ void measure_interactions(InteractionTables& tables, const Galleries& galleries,
     HWND check = gallery::find_control(gallery, gallery::kIdCheckBox);
     const std::vector<Interaction> interactions = {
         {"hover in over a push button (fade settled)", 260,
-         [&](HWND) {
-             const POINT at = middle_of(button);
-             ::SetCursorPos(at.x, at.y);
-         },
+         [&](HWND) { move_pointer(middle_of(button)); },
          nullptr},
         {"hover out of the push button (fade settled)", 260,
-         [&](HWND g) {
-             const POINT at = clear_point(g);
-             ::SetCursorPos(at.x, at.y);
-         },
+         [&](HWND g) { move_pointer(clear_point(g)); },
          nullptr},
         {"one character typed into the edit", 60, [&](HWND) { post_key(edit, 'A', 'a'); },
          [&](HWND) { post_key(edit, VK_BACK, 8); }},
@@ -206,8 +212,7 @@ void measure_interactions(InteractionTables& tables, const Galleries& galleries,
         {"check box click (animation ended)", 220, [&](HWND) { post_click(check); },
          [&](HWND) { post_click(check); }},
     };
-    const POINT away = clear_point(gallery);
-    ::SetCursorPos(away.x, away.y);
+    move_pointer(clear_point(gallery));
     ::SetFocus(edit);
     ::SendMessageA(edit, EM_SETSEL, WPARAM(-1), LPARAM(-1));
     bench::pump_for(100);
@@ -235,7 +240,7 @@ void measure_interactions(InteractionTables& tables, const Galleries& galleries,
         const int steps = interaction.undo ? 2 * samples : samples;
         tables.cpu.add(interaction.name, side, (bench::thread_cpu_ms() - cpu_before) / steps);
     }
-    ::SetCursorPos(away.x, away.y);
+    move_pointer(clear_point(gallery));
     bench::pump_for(260);
 }
 
@@ -429,25 +434,45 @@ LRESULT CALLBACK before_call(int code, WPARAM wparam, LPARAM lparam) {
     return ::CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
+// The innermost message handled: its own time, less what it sent, is added.
+void close_innermost() {
+    if (!g_times || g_times->open.empty()) return;
+    const MessageTimes::Open done = g_times->open.back();
+    g_times->open.pop_back();
+    const double took = bench::now_ms() - done.start;
+    g_times->add(done.key, took - done.inner);
+    if (!g_times->open.empty()) g_times->open.back().inner += took;
+}
+
 LRESULT CALLBACK after_call(int code, WPARAM wparam, LPARAM lparam) {
-    if (code == HC_ACTION && g_times && !g_times->open.empty()) {
-        const MessageTimes::Open done = g_times->open.back();
-        g_times->open.pop_back();
-        const double took = bench::now_ms() - done.start;
-        g_times->add(done.key, took - done.inner);
-        if (!g_times->open.empty()) g_times->open.back().inner += took;
-    }
+    if (code == HC_ACTION) close_innermost();
     return ::CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-void profile_side(HWND window, const char* name) {
+// Handles the thread's messages for `ms`, timing each dispatched one too.
+void profiled_pump(double ms) {
+    const double end = bench::now_ms() + ms;
+    MSG message;
+    while (bench::now_ms() < end) {
+        if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+            continue;
+        }
+        if (g_times) g_times->open.push_back({message_key(message.hwnd, message.message) + " posted", bench::now_ms(), 0});
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+        close_innermost();
+    }
+}
+
+void profile_side(const char* name, const std::function<void()>& step) {
     MessageTimes times;
     HHOOK before = ::SetWindowsHookExA(WH_CALLWNDPROC, before_call, nullptr, ::GetCurrentThreadId());
     HHOOK after = ::SetWindowsHookExA(WH_CALLWNDPROCRET, after_call, nullptr, ::GetCurrentThreadId());
-    const int runs = 20;
+    const int runs = 10;
     g_times = &times;
     const double start = bench::now_ms();
-    for (int i = 0; i < runs; ++i) full_repaint(window);
+    for (int i = 0; i < runs; ++i) step();
     const double total = (bench::now_ms() - start) / runs;
     g_times = nullptr;
     ::UnhookWindowsHookEx(before);
@@ -455,8 +480,7 @@ void profile_side(HWND window, const char* name) {
     std::sort(times.totals.begin(), times.totals.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     double in_messages = 0;
     for (const auto& entry : times.totals) in_messages += entry.second;
-    std::printf("%s gallery, full repaint %.2f ms (hooks included), %.2f ms of it in sent messages:\n", name, total,
-                in_messages / runs);
+    std::printf("%s: %.2f ms (hooks included), %.2f ms of it in sent messages:\n", name, total, in_messages / runs);
     for (std::size_t i = 0; i < times.totals.size() && i < 25; ++i) {
         int calls = 0;
         for (const auto& count : times.calls)
@@ -475,8 +499,33 @@ int run_profile(HINSTANCE instance) {
     galleries.window[plain] = gallery::create_gallery(instance, plain_options);
     if (!galleries.window[skinned] || !galleries.window[plain]) return 1;
     for (Side side : {skinned, plain}) {
+        HWND window = galleries.window[side];
         bring_forward(galleries, side);
-        profile_side(galleries.window[side], kSideNames[side]);
+        profile_side((std::string(kSideNames[side]) + " gallery, full repaint").c_str(),
+                     [&] { full_repaint(window); });
+        HWND edit = gallery::find_control(window, gallery::kIdEdit);
+        ::SetFocus(edit);
+        profile_side((std::string(kSideNames[side]) + " gallery, one character typed and rubbed out").c_str(), [&] {
+            post_key(edit, 'A', 'a');
+            profiled_pump(30);
+            post_key(edit, VK_BACK, 8);
+            profiled_pump(30);
+        });
+        HWND button = gallery::find_control(window, gallery::kIdPushButton);
+        profile_side((std::string(kSideNames[side]) + " gallery, hover over a push button, in and out").c_str(),
+                     [&] {
+                         move_pointer(middle_of(button));
+                         profiled_pump(260);
+                         move_pointer(clear_point(window));
+                         profiled_pump(260);
+                     });
+        HWND list = gallery::find_control(window, gallery::kIdListBox);
+        profile_side((std::string(kSideNames[side]) + " gallery, list box a line down and up").c_str(), [&] {
+            post_scroll(list, SB_LINEDOWN);
+            profiled_pump(30);
+            post_scroll(list, SB_LINEUP);
+            profiled_pump(30);
+        });
     }
     for (HWND each : galleries.window) ::DestroyWindow(each);
     bench::pump();
