@@ -1,5 +1,6 @@
 #include "skin/background.h"
 
+#include "controls/canvas_registry.h"
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
 #include "gfx/path.h"
@@ -56,6 +57,13 @@ HWND top_level_of(std::size_t index) { return record_at(index).hwnd; }
 
 }  // namespace
 
+bool is_picture_host(HWND window) {
+    controls::CanvasRegistry& panels = controls::canvas_registry();
+    bool any_panel = false;
+    for (std::size_t i = 1; i <= panels.count() && !any_panel; ++i) any_panel = panels.at(i).window != nullptr;
+    return any_panel && property_value(window, kPropCanvasHost) == 1;
+}
+
 POINT client_origin(HWND window, int scroll_bar_thickness) {
     RECT outer, client;
     ::GetWindowRect(window, &outer);
@@ -83,7 +91,7 @@ struct Origin {
 // picture host when it lies on one).
 Origin classify(HWND window) {
     for (HWND walk = window; walk; walk = ::GetParent(walk)) {
-        if (property_value(walk, kPropCanvasHost) == 1) return Origin{Source::canvas, walk};
+        if (is_picture_host(walk)) return Origin{Source::canvas, walk};
         if (find_window_record(walk)) return Origin{Source::direct, nullptr};
         if (walk != window && container_record(walk)) {
             if (const INT_PTR nested = property_value(walk, kPropNestedHost))
@@ -169,7 +177,7 @@ void apply_own_tint(const Composition& c, std::size_t record, const ContainerSki
 
     // A group box on a tinted container shows that tint around its frame.
     if (entry.kind == ContainerKind::group_box && parent_entry && has_tint(parent_entry->tint_colour) &&
-        property_value(parent, kPropCanvasHost) != 1) {
+        !is_picture_host(parent)) {
         gfx::Graphics graphics;
         gfx::GraphicsPath shape;
         gfx::SolidBrush brush;

@@ -28,6 +28,11 @@ void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skin
 win::unique_hbitmap background_bitmap(HWND child);
 // A child moved: its container takes a fresh background next time.
 void mark_parent_moved(HWND window);
+// True for a window whose children draw over its picture (its "Wxk_Zpf" is
+// 1). Only canvas panels make such windows: while none lives, no property
+// is read (a trip to the server under Wine, and paints ask for every
+// ancestor of every control).
+bool is_picture_host(HWND window);
 // Offset of the client area inside the window rectangle.
 POINT client_origin(HWND window, int scroll_bar_thickness = -1);
 

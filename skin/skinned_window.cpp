@@ -290,7 +290,8 @@ void on_window_pos_changed(HWND window, WindowSkinRecord& record) {
 
 LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     const PaintScope scope(paints_on(message));
-    const std::size_t index = record_of(window);
+    // By handle in the registry, not by "Hw_lbID": no trip to the server per message.
+    const std::size_t index = find_window_record(window);
     if (!index) return pass_on(window, message, wparam, lparam);
     WindowSkinRecord& record = record_at(index);
     const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);

@@ -44,7 +44,7 @@ bool is_tab_control(HWND window) { return class_is(window, WC_TABCONTROLA); }
 
 HWND nearest_host_above(HWND window) {
     for (HWND walk = ::GetParent(window); walk; walk = ::GetParent(walk))
-        if (property_value(walk, kPropCanvasHost) == 1) return walk;
+        if (is_picture_host(walk)) return walk;
     return nullptr;
 }
 

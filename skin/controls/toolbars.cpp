@@ -34,7 +34,7 @@ LRESULT pass_on(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 BarSkin* bar_of(HWND window, std::size_t* record = nullptr) {
-    return element_of(window, &WindowSkinRecord::toolbars, record, true);
+    return element_of(window, &WindowSkinRecord::toolbars, record);
 }
 
 bool is_toolbar(HWND window) { return class_is(window, TOOLBARCLASSNAMEA); }
