@@ -251,8 +251,8 @@ TEST(GalleryControls, ControlsHoldWhatTheirLooksNeed) {
     pump();
 }
 
-// Every control is in its list of the gallery's record, found again by its
-// own properties and owned by the gallery's record.
+// Every control is in its list of the gallery's record, named by its own
+// properties, owned by the gallery's record and found there by the engine.
 TEST_F(GalleryTest, SkinningPutsEveryControlInItsList) {
     const std::size_t gallery_index = index();
     ASSERT_NE(gallery_index, 0u);
@@ -261,11 +261,21 @@ TEST_F(GalleryTest, SkinningPutsEveryControlInItsList) {
         for (int id : ids) more.push_back(control(id));
         EXPECT_FALSE((record().*list).empty()) << list_name << " is empty";
         for (HWND listed : more) {
-            std::size_t owner = 0;
-            if (skin::element_of(listed, list, &owner, toolbar_keys))
-                EXPECT_EQ(owner, gallery_index) << list_name;
-            else
+            const auto owner = reinterpret_cast<std::size_t>(
+                ::GetPropA(listed, toolbar_keys ? skin::kPropToolbarOwner : skin::kPropOwner));
+            const auto position = reinterpret_cast<std::size_t>(
+                ::GetPropA(listed, toolbar_keys ? skin::kPropToolbarIndex : skin::kPropIndex));
+            EXPECT_EQ(owner, gallery_index) << list_name << ", control " << ::GetDlgCtrlID(listed);
+            const auto& elements = record().*list;
+            if (position < 1 || position > elements.size()) {
                 ADD_FAILURE() << list_name << " lacks control " << ::GetDlgCtrlID(listed);
+                continue;
+            }
+            EXPECT_EQ(elements[position - 1].hwnd, listed) << list_name;
+            // The engine's own lookup finds the element the properties name.
+            std::size_t found_in = 0;
+            EXPECT_EQ(skin::element_of(listed, list, &found_in), &elements[position - 1]) << list_name;
+            EXPECT_EQ(found_in, gallery_index) << list_name;
         }
     };
     expect_listed("buttons", &WindowSkinRecord::buttons,
