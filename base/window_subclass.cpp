@@ -1,6 +1,8 @@
 #include "base/window_subclass.h"
 
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,48 @@ public:
     RunningScope& operator=(const RunningScope&) = delete;
 };
 
-Links* links_of(HWND window) { return static_cast<Links*>(::GetPropA(window, kLinksProperty)); }
+// The links live in the window's property, but reading a property is a
+// trip to the server under Wine, on every message: the links of the last
+// windows handled are remembered here as well. Links are freed in one place,
+// unhook, which forgets them first, so what is remembered is never stale.
+struct RememberedLinks {
+    HWND window = nullptr;
+    Links* links = nullptr;
+};
+struct LinksMemory {
+    std::mutex lock;
+    RememberedLinks entries[16];
+    unsigned next = 0;
+};
+LinksMemory& links_memory() {
+    static LinksMemory memory;
+    return memory;
+}
+
+void remember(HWND window, Links* links) {
+    LinksMemory& memory = links_memory();
+    std::lock_guard<std::mutex> guard(memory.lock);
+    memory.entries[memory.next++ % std::size(memory.entries)] = {window, links};
+}
+
+void forget(const Links* links) {
+    LinksMemory& memory = links_memory();
+    std::lock_guard<std::mutex> guard(memory.lock);
+    for (RememberedLinks& entry : memory.entries)
+        if (entry.links == links) entry = {};
+}
+
+Links* links_of(HWND window) {
+    {
+        LinksMemory& memory = links_memory();
+        std::lock_guard<std::mutex> guard(memory.lock);
+        for (const RememberedLinks& entry : memory.entries)
+            if (entry.window == window && entry.links) return entry.links;
+    }
+    Links* links = static_cast<Links*>(::GetPropA(window, kLinksProperty));
+    if (links) remember(window, links);
+    return links;
+}
 
 Link* find_link(HWND window, WNDPROC handler) {
     Links* links = links_of(window);
@@ -74,7 +117,9 @@ void unhook(HWND window, const Link& link) {
             break;
         }
     }
-    if (links->empty()) std::unique_ptr<Links> owned(static_cast<Links*>(::RemovePropA(window, kLinksProperty)));
+    if (!links->empty()) return;
+    forget(links);
+    std::unique_ptr<Links> owned(static_cast<Links*>(::RemovePropA(window, kLinksProperty)));
 }
 
 // Ends the subclassing and passes the message on: the final destroy, or

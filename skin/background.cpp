@@ -46,12 +46,10 @@ POINT offset_in(HWND window, HWND reference) {
     return corner;
 }
 
-// The record a control names: "Kj_FuID" or "Hw_FuID", else its own "Hw_lbID".
-std::size_t named_record(HWND window, bool use_toolbar_ids) {
-    const INT_PTR owner = property_value(window, use_toolbar_ids ? kPropToolbarOwner : kPropOwner);
-    if (owner == 0) return record_of(window);
-    return engine().registry.valid_index(static_cast<std::size_t>(owner)) ? static_cast<std::size_t>(owner) : 0;
-}
+// The record a control names ("Kj_FuID" or "Hw_FuID", else its own
+// "Hw_lbID"): the skinned window it lies in, or its own, which its parents
+// tell without a property read (a trip to the server under Wine).
+std::size_t named_record(HWND window) { return find_owner_record(window); }
 
 HWND top_level_of(std::size_t index) { return record_at(index).hwnd; }
 
@@ -295,9 +293,9 @@ bool compose_background_into(HWND window, HDC dc, const RECT& rect) {
     return compose(c, classify(window));
 }
 
-void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_window_rect) {
+void mirror_to_composite(HWND window, HDC image, bool, bool use_window_rect) {
     const PaintScope scope;
-    const std::size_t index = named_record(window, use_toolbar_ids);
+    const std::size_t index = named_record(window);
     if (!index || !image) return;
     WindowSkinRecord& record = record_at(index);
     HDC frame = record.dc_frame.get();
@@ -326,9 +324,9 @@ void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_
     ::SelectClipRgn(frame, nullptr);
 }
 
-void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skinned_only, HDC paint_dc) {
+void restore_from_composite(HWND window, bool, bool exclude_skinned_only, HDC paint_dc) {
     const PaintScope scope;
-    const std::size_t index = named_record(window, use_toolbar_ids);
+    const std::size_t index = named_record(window);
     if (!index) return;
     const WindowSkinRecord& record = record_at(index);
     HDC frame = record.dc_frame.get();

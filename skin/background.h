@@ -19,7 +19,8 @@ win::BitmapDC compose_background(HWND window, const RECT& rect, int inset = -1, 
 // client area, at the part's own position; false when there is none.
 bool compose_background_into(HWND window, HDC dc, const RECT& rect);
 // Copies a finished image of the window's client area (or whole window
-// rectangle) into its owner's composite.
+// rectangle) into its owner's composite. The owner is the skinned window
+// the control lies in, whichever keys (the toolbars' "Kj_" or "Hw_") name it.
 void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_window_rect);
 // Repaints the window's client area from its owner's composite; `paint_dc`
 // (a BeginPaint DC) stays the caller's.

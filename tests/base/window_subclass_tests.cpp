@@ -125,8 +125,11 @@ TEST_F(Subclassing, InstalledProcedureHandlesThenPassesOnAndRemovalRestores) {
     EXPECT_EQ(ping(), (Log{"original:ping"}));
     EXPECT_FALSE(win::remove_subclass(window_, kA));
 
-    EXPECT_EQ(destroy(), (Log{"original:WM_DESTROY", "original:WM_NCDESTROY"}));
-    EXPECT_EQ(released_a_, 1);
+    // Put on again after its links were freed: found afresh, not as they were.
+    ASSERT_TRUE(install_a());
+    EXPECT_EQ(ping(), (Log{"A:ping", "original:ping"}));
+    EXPECT_EQ(destroy(), (Log{"A:WM_DESTROY", "original:WM_DESTROY", "A:released", "original:WM_NCDESTROY"}));
+    EXPECT_EQ(released_a_, 2);
 }
 
 TEST_F(Subclassing, HandlerEndingItsOwnSubclassingStillPassesThatMessageOn) {
