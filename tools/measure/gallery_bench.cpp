@@ -561,6 +561,26 @@ int run_pieces(HINSTANCE instance) {
         if (graphics.from_dc(image.get()) && brush.create(skin::to_argb(0xFFFFFF, 160)))
             graphics.fill_rectangle_i(brush, 0, 0, rect.right, rect.bottom);
     });
+    bench::time_it("graphics on the DIB's bits, one translucent fill", runs, [&] {
+        DIBSECTION section = {};
+        ::GetObjectA(image.bitmap(), sizeof section, &section);
+        const int stride = section.dsBm.bmWidthBytes;
+        BYTE* last_row = static_cast<BYTE*>(section.dsBm.bmBits) + std::ptrdiff_t(stride) * (rect.bottom - 1);
+        gfx::Bitmap pixels;
+        gfx::Graphics graphics;
+        gfx::SolidBrush brush;
+        if (pixels.create(rect.right, rect.bottom, -stride, PixelFormat32bppRGB, last_row) &&
+            graphics.from_image(pixels) && brush.create(skin::to_argb(0xFFFFFF, 160)))
+            graphics.fill_rectangle_i(brush, 0, 0, rect.right, rect.bottom);
+    });
+    bench::time_it("graphics on a DC, caption text", runs, [&] {
+        gfx::Graphics graphics;
+        gfx::SolidBrush brush;
+        const gfx::Font* font = skin::cached_font("宋体", 9, 0);
+        if (font && graphics.from_dc(image.get()) && brush.create(skin::to_argb(0, 255)))
+            graphics.draw_string("普通按钮", *font, brush, gfx::RectF{0, 2, float(rect.right), float(rect.bottom)},
+                                 nullptr);
+    });
     bench::time_it("graphics, rounded path filled and drawn", runs, [&] {
         gfx::Graphics graphics;
         gfx::GraphicsPath path;
