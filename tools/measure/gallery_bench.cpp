@@ -181,7 +181,8 @@ struct Interaction {
     const char* name;
     double settle_ms;  // long enough for fades and animations to end
     std::function<void(HWND gallery)> act;
-    std::function<void(HWND gallery)> undo;  // unmeasured: back to where it began
+    std::function<void(HWND gallery)> undo;     // unmeasured: back to where it began
+    std::function<void(HWND gallery)> prepare;  // unmeasured: where it begins
 };
 
 // What the engine drew for one interaction of the skinned gallery.
@@ -197,12 +198,10 @@ void measure_interactions(InteractionTables& tables, const Galleries& galleries,
     HWND multi = gallery::find_control(gallery, gallery::kIdMultiLineEdit);
     HWND check = gallery::find_control(gallery, gallery::kIdCheckBox);
     const std::vector<Interaction> interactions = {
-        {"hover in over a push button (fade settled)", 260,
-         [&](HWND) { move_pointer(middle_of(button)); },
-         nullptr},
-        {"hover out of the push button (fade settled)", 260,
-         [&](HWND g) { move_pointer(clear_point(g)); },
-         nullptr},
+        {"hover in over a push button (fade settled)", 260, [&](HWND) { move_pointer(middle_of(button)); },
+         [&](HWND g) { move_pointer(clear_point(g)); }, nullptr},
+        {"hover out of the push button (fade settled)", 260, [&](HWND g) { move_pointer(clear_point(g)); }, nullptr,
+         [&](HWND) { move_pointer(middle_of(button)); }},
         {"one character typed into the edit", 60, [&](HWND) { post_key(edit, 'A', 'a'); },
          [&](HWND) { post_key(edit, VK_BACK, 8); }},
         {"one line scrolled in the list box", 60, [&](HWND) { post_scroll(list, SB_LINEDOWN); },
@@ -219,6 +218,10 @@ void measure_interactions(InteractionTables& tables, const Galleries& galleries,
     for (const Interaction& interaction : interactions) {
         const double cpu_before = bench::thread_cpu_ms();
         for (int i = 0; i < samples; ++i) {
+            if (interaction.prepare) {
+                interaction.prepare(gallery);
+                bench::pump_for(interaction.settle_ms);
+            }
             const skin::DrawCounts drawn = skin::engine().counts;
             interaction.act(gallery);
             const bench::Handling handling = bench::pump_for(interaction.settle_ms);
@@ -235,9 +238,10 @@ void measure_interactions(InteractionTables& tables, const Galleries& galleries,
                 bench::pump_for(interaction.settle_ms);
             }
         }
-        // The undo steps cost as much as the steps (a line up, a click back),
-        // except for the keystroke's backspace, which is counted in too.
-        const int steps = interaction.undo ? 2 * samples : samples;
+        // The unmeasured steps cost about as much as the measured ones (a line
+        // up, a click back, a backspace, the pointer back over the button or
+        // away): the CPU time is that of one step of either.
+        const int steps = interaction.undo || interaction.prepare ? 2 * samples : samples;
         tables.cpu.add(interaction.name, side, (bench::thread_cpu_ms() - cpu_before) / steps);
     }
     move_pointer(clear_point(gallery));
