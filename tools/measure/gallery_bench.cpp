@@ -203,13 +203,13 @@ void measure_interactions(InteractionTables& tables, const Galleries& galleries,
         {"hover out of the push button (fade settled)", 260, [&](HWND g) { move_pointer(clear_point(g)); }, nullptr,
          [&](HWND) { move_pointer(middle_of(button)); }},
         {"one character typed into the edit", 60, [&](HWND) { post_key(edit, 'A', 'a'); },
-         [&](HWND) { post_key(edit, VK_BACK, 8); }},
+         [&](HWND) { post_key(edit, VK_BACK, 8); }, nullptr},
         {"one line scrolled in the list box", 60, [&](HWND) { post_scroll(list, SB_LINEDOWN); },
-         [&](HWND) { post_scroll(list, SB_LINEUP); }},
+         [&](HWND) { post_scroll(list, SB_LINEUP); }, nullptr},
         {"one line scrolled in the multi-line edit", 60, [&](HWND) { post_scroll(multi, SB_LINEDOWN); },
-         [&](HWND) { post_scroll(multi, SB_LINEUP); }},
+         [&](HWND) { post_scroll(multi, SB_LINEUP); }, nullptr},
         {"check box click (animation ended)", 220, [&](HWND) { post_click(check); },
-         [&](HWND) { post_click(check); }},
+         [&](HWND) { post_click(check); }, nullptr},
     };
     move_pointer(clear_point(gallery));
     ::SetFocus(edit);
