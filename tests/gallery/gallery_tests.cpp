@@ -111,6 +111,44 @@ TEST_F(GalleryTest, IsASkinnedResizableWindowNamedControlGallery) {
 
 // Each control with the class and style that make it the kind it stands
 // for, looked at before the skin changes any style.
+// The plain gallery is the skinned one's baseline: the same controls with
+// the same classes, texts and places, and nothing of the skin on them.
+TEST_F(GalleryTest, PlainGalleryHasTheSameControlsWithoutTheSkin) {
+    gallery::GalleryOptions options;
+    options.plain = true;
+    options.x = 60;
+    HWND plain = gallery::create_gallery(::GetModuleHandleA(nullptr), options);
+    ASSERT_NE(plain, nullptr);
+    ::ShowWindow(plain, SW_SHOWNOACTIVATE);
+    pump();
+    EXPECT_TRUE(gallery::is_plain(plain));
+    EXPECT_FALSE(gallery::is_plain(window_));
+    EXPECT_EQ(skin::find_window_record(plain), 0u) << "no record, no skinning pass";
+    EXPECT_FALSE(style_of(plain) & WS_CLIPCHILDREN) << "as the skinning pass leaves the skinned one";
+    RECT plain_size, skinned_size;
+    ::GetWindowRect(plain, &plain_size);
+    ::GetWindowRect(window_, &skinned_size);
+    EXPECT_EQ(plain_size.right - plain_size.left, skinned_size.right - skinned_size.left);
+    EXPECT_EQ(plain_size.bottom - plain_size.top, skinned_size.bottom - skinned_size.top);
+    for (int id = gallery::kIdPushButton; id <= gallery::kIdPageTwoLast; ++id) {
+        HWND skinned = control(id), bare = gallery::find_control(plain, id);
+        ASSERT_EQ(skinned != nullptr, bare != nullptr) << "control " << id;
+        if (!skinned) continue;
+        char skinned_class[64] = {}, bare_class[64] = {};
+        ::GetClassNameA(skinned, skinned_class, sizeof skinned_class);
+        ::GetClassNameA(bare, bare_class, sizeof bare_class);
+        EXPECT_STREQ(skinned_class, bare_class) << "control " << id;
+        EXPECT_EQ(skin::window_text(skinned), skin::window_text(bare)) << "control " << id;
+        const RECT a = rect_in(window_, skinned), b = rect_in(plain, bare);
+        EXPECT_TRUE(::EqualRect(&a, &b)) << "control " << id;
+        EXPECT_EQ(::GetPropA(bare, skin::kPropOwner), nullptr) << "control " << id << " taken by a skinner";
+        EXPECT_EQ(::GetPropA(bare, skin::kPropToolbarOwner), nullptr) << "control " << id;
+    }
+    EXPECT_NE(style_of(gallery::find_control(plain, gallery::kIdPushButton)) & 0xF, BS_OWNERDRAW);
+    ::DestroyWindow(plain);
+    pump();
+}
+
 TEST(GalleryControls, EveryKindOfControlIsThere) {
     HWND gallery = gallery::create_gallery_window(::GetModuleHandleA(nullptr));
     ASSERT_NE(gallery, nullptr);

@@ -634,7 +634,13 @@ std::size_t skin_gallery(HWND gallery, const GalleryOptions& options) {
 
 HWND create_gallery(HINSTANCE instance, const GalleryOptions& options) {
     HWND gallery = create_gallery_window(instance, options);
-    if (gallery && !options.plain && !skin_gallery(gallery, options)) {
+    if (gallery && options.plain) {
+        // The window as the skinning pass leaves it: without WS_CLIPCHILDREN,
+        // so it paints under the group box and the simple combo box's gap.
+        ::SetWindowLongPtrA(gallery, GWL_STYLE, ::GetWindowLongPtrA(gallery, GWL_STYLE) & ~LONG_PTR(WS_CLIPCHILDREN));
+        return gallery;
+    }
+    if (gallery && !skin_gallery(gallery, options)) {
         ::DestroyWindow(gallery);
         return nullptr;
     }
