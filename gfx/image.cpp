@@ -1,6 +1,7 @@
 #include "gfx/image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -126,8 +127,15 @@ bool Image::adopt_picture(GpStatus status, Gdiplus::GpImage* h, std::shared_ptr<
     return check(status);
 }
 
+namespace {
+std::atomic<unsigned long> g_decodes{0};  // pictures may be decoded on any thread
+}  // namespace
+
+unsigned long picture_decodes() { return g_decodes; }
+
 bool Image::load_from_stream(const void* data, std::size_t size, bool icm, bool as_bitmap) {
     dispose();
+    ++g_decodes;
     auto stream = std::make_shared<MemoryStream>();
     IStream* istream = stream->from_bytes(data, size);
     if (!istream) return detail::fail(Gdiplus::OutOfMemory);
@@ -145,6 +153,7 @@ bool Image::load_from_stream(const void* data, std::size_t size, bool icm, bool 
 
 bool Image::load_from_file(const std::wstring& name, bool icm, bool as_bitmap) {
     dispose();
+    ++g_decodes;
     if (as_bitmap) {
         Gdiplus::GpBitmap* h = nullptr;
         GpStatus status = icm ? flat::GdipCreateBitmapFromFileICM(name.c_str(), &h)

@@ -62,6 +62,10 @@ std::vector<EncoderInfo> list_encoders();
 // (case-sensitive); empty when there is none.
 Text encoder_clsid(const Text& format);
 
+// How many pictures the process has decoded from files and bytes, for the
+// measuring tools.
+unsigned long picture_decodes();
+
 namespace detail {
 struct ImageTraits {
     using Handle = Gdiplus::GpImage*;

@@ -1,5 +1,6 @@
 #include "skin/background.h"
 
+#include "controls/canvas_registry.h"
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
 #include "gfx/path.h"
@@ -22,9 +23,7 @@ const char kPropOwnWash[] = "Zqk_Szqk";
 const char kPropOwnWashColour[] = "Zqk_bjs";
 const char kPropOwnWashAlpha[] = "Zqk_bjstmd";
 
-INT_PTR property_value(HWND window, const char* key) {
-    return reinterpret_cast<INT_PTR>(::GetPropA(window, key));
-}
+INT_PTR property_value(HWND window, const char* key) { return read_property(window, key); }
 
 // The record whose `tabs` list holds the window, and the entry; 0 for none.
 std::size_t container_record(HWND window, ContainerSkin** entry = nullptr) {
@@ -47,16 +46,21 @@ POINT offset_in(HWND window, HWND reference) {
     return corner;
 }
 
-// The record a control names: "Kj_FuID" or "Hw_FuID", else its own "Hw_lbID".
-std::size_t named_record(HWND window, bool use_toolbar_ids) {
-    const INT_PTR owner = property_value(window, use_toolbar_ids ? kPropToolbarOwner : kPropOwner);
-    if (owner == 0) return record_of(window);
-    return engine().registry.valid_index(static_cast<std::size_t>(owner)) ? static_cast<std::size_t>(owner) : 0;
-}
+// The record a control names ("Kj_FuID" or "Hw_FuID", else its own
+// "Hw_lbID"): the skinned window it lies in, or its own, which its parents
+// tell without a property read (a trip to the server under Wine).
+std::size_t named_record(HWND window) { return find_owner_record(window); }
 
 HWND top_level_of(std::size_t index) { return record_at(index).hwnd; }
 
 }  // namespace
+
+bool is_picture_host(HWND window) {
+    controls::CanvasRegistry& panels = controls::canvas_registry();
+    bool any_panel = false;
+    for (std::size_t i = 1; i <= panels.count() && !any_panel; ++i) any_panel = panels.at(i).window != nullptr;
+    return any_panel && property_value(window, kPropCanvasHost) == 1;
+}
 
 POINT client_origin(HWND window, int scroll_bar_thickness) {
     RECT outer, client;
@@ -85,7 +89,7 @@ struct Origin {
 // picture host when it lies on one).
 Origin classify(HWND window) {
     for (HWND walk = window; walk; walk = ::GetParent(walk)) {
-        if (property_value(walk, kPropCanvasHost) == 1) return Origin{Source::canvas, walk};
+        if (is_picture_host(walk)) return Origin{Source::canvas, walk};
         if (find_window_record(walk)) return Origin{Source::direct, nullptr};
         if (walk != window && container_record(walk)) {
             if (const INT_PTR nested = property_value(walk, kPropNestedHost))
@@ -171,7 +175,7 @@ void apply_own_tint(const Composition& c, std::size_t record, const ContainerSki
 
     // A group box on a tinted container shows that tint around its frame.
     if (entry.kind == ContainerKind::group_box && parent_entry && has_tint(parent_entry->tint_colour) &&
-        property_value(parent, kPropCanvasHost) != 1) {
+        !is_picture_host(parent)) {
         gfx::Graphics graphics;
         gfx::GraphicsPath shape;
         gfx::SolidBrush brush;
@@ -270,6 +274,8 @@ bool compose(const Composition& c, const Origin& origin) {
 }  // namespace
 
 win::BitmapDC compose_background(HWND window, const RECT& rect, int inset, int corner) {
+    const PaintScope scope;
+    ++engine().counts.background_compositions;
     const Origin origin = classify(window);
     if (origin.source == Source::nested && !find_owner_record(window)) return win::BitmapDC();
     win::BitmapDC image = new_memory_dc(rect.right - rect.left, rect.bottom - rect.top);
@@ -280,17 +286,21 @@ win::BitmapDC compose_background(HWND window, const RECT& rect, int inset, int c
 }
 
 bool compose_background_into(HWND window, HDC dc, const RECT& rect) {
+    const PaintScope scope;
     if (!dc || rect.right <= rect.left || rect.bottom <= rect.top) return false;
+    ++engine().counts.background_compositions;
     const Composition c{window, rect, dc, POINT{rect.left, rect.top}, -1, -1, true};
     return compose(c, classify(window));
 }
 
-void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_window_rect) {
-    const std::size_t index = named_record(window, use_toolbar_ids);
+void mirror_to_composite(HWND window, HDC image, bool, bool use_window_rect) {
+    const PaintScope scope;
+    const std::size_t index = named_record(window);
     if (!index || !image) return;
     WindowSkinRecord& record = record_at(index);
     HDC frame = record.dc_frame.get();
     if (!frame) return;
+    ++engine().counts.control_paints;
     POINT target = offset_in(window, record.hwnd);
     RECT extent;
     if (use_window_rect) {
@@ -314,12 +324,14 @@ void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_
     ::SelectClipRgn(frame, nullptr);
 }
 
-void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skinned_only, HDC paint_dc) {
-    const std::size_t index = named_record(window, use_toolbar_ids);
+void restore_from_composite(HWND window, bool, bool exclude_skinned_only, HDC paint_dc) {
+    const PaintScope scope;
+    const std::size_t index = named_record(window);
     if (!index) return;
     const WindowSkinRecord& record = record_at(index);
     HDC frame = record.dc_frame.get();
     if (!frame) return;
+    ++engine().counts.composite_restores;
     POINT source = offset_in(window, record.hwnd);
     const POINT origin = client_origin(window);
     source.x += origin.x;
@@ -332,7 +344,7 @@ void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skin
         win::WindowDC screen(window);
         if (!screen) return;
         for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            if (!::IsWindowVisible(child) || !::GetPropA(child, kPropOwner)) continue;
+            if (!::IsWindowVisible(child) || !property_value(child, kPropOwner)) continue;
             if (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) continue;
             char class_name[16] = {};
             ::GetClassNameA(child, class_name, sizeof class_name);
@@ -350,6 +362,7 @@ void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skin
 }
 
 win::unique_hbitmap background_bitmap(HWND child) {
+    const PaintScope scope;
     RECT client;
     ::GetClientRect(child, &client);
     if (find_owner_record(child)) {
@@ -395,7 +408,7 @@ win::unique_hbitmap background_bitmap(HWND child) {
 
 void mark_parent_moved(HWND window) {
     HWND parent = ::GetParent(window);
-    if (!parent || ::GetPropA(parent, kPropCanvasPanel)) return;
+    if (!parent || property_value(parent, kPropCanvasPanel)) return;
     const INT_PTR owner = property_value(parent, kPropOwner);
     ContainerSkin* entry = nullptr;
     if (owner > 0 && container_record(parent, &entry) == static_cast<std::size_t>(owner) && entry)

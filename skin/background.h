@@ -19,7 +19,8 @@ win::BitmapDC compose_background(HWND window, const RECT& rect, int inset = -1, 
 // client area, at the part's own position; false when there is none.
 bool compose_background_into(HWND window, HDC dc, const RECT& rect);
 // Copies a finished image of the window's client area (or whole window
-// rectangle) into its owner's composite.
+// rectangle) into its owner's composite. The owner is the skinned window
+// the control lies in, whichever keys (the toolbars' "Kj_" or "Hw_") name it.
 void mirror_to_composite(HWND window, HDC image, bool use_toolbar_ids, bool use_window_rect);
 // Repaints the window's client area from its owner's composite; `paint_dc`
 // (a BeginPaint DC) stays the caller's.
@@ -28,6 +29,11 @@ void restore_from_composite(HWND window, bool use_toolbar_ids, bool exclude_skin
 win::unique_hbitmap background_bitmap(HWND child);
 // A child moved: its container takes a fresh background next time.
 void mark_parent_moved(HWND window);
+// True for a window whose children draw over its picture (its "Wxk_Zpf" is
+// 1). Only canvas panels make such windows: while none lives, no property
+// is read (a trip to the server under Wine, and paints ask for every
+// ancestor of every control).
+bool is_picture_host(HWND window);
 // Offset of the client area inside the window rectangle.
 POINT client_origin(HWND window, int scroll_bar_thickness = -1);
 

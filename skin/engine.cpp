@@ -2,9 +2,12 @@
 
 #include "gfx/core.h"
 #include "resources/blobs.h"
+#include "resources/resource_ids.h"
 #include "skin/paint.h"
 #include "skin/shadow.h"
 #include "skin/skinned_window.h"
+
+#include <cstring>
 
 namespace skin {
 
@@ -37,7 +40,13 @@ bool register_helper_class(HINSTANCE instance, HICON icon) {
 }
 
 void delete_property_object(HWND window, const char* key) {
-    if (HANDLE object = ::RemovePropA(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(object));
+    if (HANDLE object = take_property(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(object));
+}
+
+PropertyMemo::Entry* remembered(HWND window, const char* key) {
+    for (PropertyMemo::Entry& entry : engine().property_memo.entries)
+        if (entry.window == window && (entry.key == key || std::strcmp(entry.key, key) == 0)) return &entry;
+    return nullptr;
 }
 
 // GDI objects the skinners hung on their controls.
@@ -52,7 +61,7 @@ void release_control_objects(const WindowSkinRecord& record) {
 
 // A window menu handed to the engine goes with the window, once.
 void destroy_window_menu(HWND window) {
-    HMENU menu = static_cast<HMENU>(::RemovePropA(window, kPropWindowMenu));
+    HMENU menu = static_cast<HMENU>(take_property(window, kPropWindowMenu));
     if (!menu) return;
     if (::GetMenu(window) == menu) ::SetMenu(window, nullptr);
     ::DestroyMenu(menu);
@@ -107,6 +116,7 @@ void engine_stop() {
     state.theme = SkinTheme();
     state.fonts.clear();
     state.pictures.clear();
+    state.check_faces.clear();
     gfx::gdiplus_stop(state.gdiplus_token);
     state.gdiplus_token = 0;
     state.started = false;
@@ -121,11 +131,66 @@ void set_control_options(bool skin_controls, std::optional<int> alpha, std::opti
 }
 
 std::intptr_t Win32WindowSystem::property(WindowId window, const char* key) const {
-    return reinterpret_cast<std::intptr_t>(::GetPropA(reinterpret_cast<HWND>(window), key));
+    return read_property(reinterpret_cast<HWND>(window), key);
 }
 
 void Win32WindowSystem::set_property(WindowId window, const char* key, std::intptr_t value) {
-    ::SetPropA(reinterpret_cast<HWND>(window), key, reinterpret_cast<HANDLE>(value));
+    write_property(reinterpret_cast<HWND>(window), key, value);
+}
+
+INT_PTR read_property(HWND window, const char* key) {
+    PropertyMemo& memo = engine().property_memo;
+    if (memo.depth == 0) return reinterpret_cast<INT_PTR>(::GetPropA(window, key));
+    if (const PropertyMemo::Entry* entry = remembered(window, key)) return entry->value;
+    const INT_PTR value = reinterpret_cast<INT_PTR>(::GetPropA(window, key));
+    memo.entries.push_back({window, key, value});
+    return value;
+}
+
+void write_property(HWND window, const char* key, INT_PTR value) {
+    ::SetPropA(window, key, reinterpret_cast<HANDLE>(value));
+    if (PropertyMemo::Entry* entry = remembered(window, key)) entry->value = value;
+}
+
+HANDLE take_property(HWND window, const char* key) {
+    if (PropertyMemo::Entry* entry = remembered(window, key)) entry->value = 0;
+    return ::RemovePropA(window, key);
+}
+
+PaintScope::PaintScope(bool open) : open_(open) {
+    if (open_) ++engine().property_memo.depth;
+}
+
+PaintScope::~PaintScope() {
+    if (!open_) return;
+    PropertyMemo& memo = engine().property_memo;
+    if (--memo.depth == 0) memo.entries.clear();
+}
+
+bool paints_on(UINT message) {
+    switch (message) {
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PRINTCLIENT:
+    case WM_DRAWITEM:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_MOUSEHOVER:
+    case WM_NCMOUSEMOVE:
+    case WM_NCMOUSELEAVE:
+    case WM_MOVE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_TIMER:
+        return true;
+    default:
+        return false;
+    }
 }
 
 WindowId Win32WindowSystem::parent(WindowId window) const {
@@ -168,7 +233,7 @@ std::size_t add_window_record(WindowSkinRecord&& record, WindowProcInstaller ins
     }
     record_at(index).old_proc = reinterpret_cast<WNDPROC>(::GetPropA(window, kPropPreviousProc));
     // Written last: a window without it never has a half-built record.
-    ::SetPropA(window, kPropIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(index)));
+    write_property(window, kPropIndex, static_cast<INT_PTR>(index));
     return index;
 }
 
@@ -187,7 +252,7 @@ void remove_window_record(HWND window) {
         destroy_window_menu(window);
         release_control_objects(record);
         ::RemovePropA(window, kPropComposite);
-        ::RemovePropA(window, kPropIndex);
+        take_property(window, kPropIndex);
     }
     // The record's DCs, shadow and tooltip go with it here.
     engine().registry.remove(system, reinterpret_cast<WindowId>(window), floating_ids());
@@ -209,6 +274,18 @@ void release_control_brushes(HWND window, bool all, bool keep_global) {
 std::shared_ptr<gfx::Bitmap> engine_picture(int resource_id) {
     auto& slot = engine().pictures[resource_id];
     if (!slot) slot = load_picture(resources::blob(resource_id).copy());
+    return slot;
+}
+
+std::shared_ptr<gfx::Bitmap> check_face(int face) {
+    EngineState& state = engine();
+    if (!state.check_strip_cut) {
+        state.check_strip.load_strip(resources::blob(IDR_CHECKBOX_STRIP_PNG).copy());
+        state.check_strip_cut = true;
+    }
+    if (face < 1 || face > state.check_strip.frame_count()) return nullptr;
+    auto& slot = state.check_faces[face];
+    if (!slot) slot = load_picture(state.check_strip.frame_image(face));
     return slot;
 }
 

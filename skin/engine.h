@@ -2,6 +2,7 @@
 // windows. Everything here belongs to the UI thread.
 #pragma once
 
+#include "controls/image_strip.h"
 #include "skin/popup_menu.h"
 #include "gfx/text.h"
 #include "skin/window_record.h"
@@ -25,6 +26,27 @@ inline constexpr char kPropDisabledTextColour[] = "Kj_Jzzts";
 inline constexpr char kPropCanvasHost[] = "Wxk_Zpf";   // 1 on a window whose children draw over its picture
 inline constexpr char kPropCanvasPicture[] = "Wxk_Cj";  // that picture's DC
 
+// What the engine has drawn since the process started, for the measuring
+// tools: window compositions, backgrounds composed under controls, control
+// images mirrored into a composite and repaints copied back from one.
+struct DrawCounts {
+    unsigned long window_compositions = 0;
+    unsigned long background_compositions = 0;
+    unsigned long control_paints = 0;
+    unsigned long composite_restores = 0;
+};
+
+// Properties read during a paint, kept until its last PaintScope closes.
+struct PropertyMemo {
+    struct Entry {
+        HWND window;
+        const char* key;
+        INT_PTR value;
+    };
+    int depth = 0;
+    std::vector<Entry> entries;
+};
+
 struct EngineState {
     SkinTheme theme;
     bool skin_push_buttons = true;
@@ -47,7 +69,13 @@ struct EngineState {
     // engine's embedded pictures by resource id.
     std::map<std::tuple<Text, float, int>, gfx::Font> fonts;
     std::map<int, std::shared_ptr<gfx::Bitmap>> pictures;
+    // The check-box face strip, cut once, and its faces, each decoded once.
+    controls::ImageStrip check_strip;
+    bool check_strip_cut = false;
+    std::map<int, std::shared_ptr<gfx::Bitmap>> check_faces;
     PopupMenuState popup_menus;
+    DrawCounts counts;
+    PropertyMemo property_memo;
 };
 
 EngineState& engine();
@@ -96,6 +124,36 @@ void release_control_brushes(HWND window, bool all, bool keep_global);
 
 // An embedded picture of the engine, decoded once; null when it does not decode.
 std::shared_ptr<gfx::Bitmap> engine_picture(int resource_id);
+
+// The engine's window properties. Under Wine each GetPropA is a trip to the
+// server, and one paint reads the same few properties of the same windows
+// many times over: while a PaintScope is open, a property read once is read
+// again from memory. Writes through write_property and take_property keep
+// that memory true; the engine's own keys are written only through them.
+// Properties other code rewrites at any time (a picture host's picture DC)
+// are read with GetPropA itself.
+INT_PTR read_property(HWND window, const char* key);
+void write_property(HWND window, const char* key, INT_PTR value);
+// Removes the property and gives what it held.
+HANDLE take_property(HWND window, const char* key);
+class PaintScope {
+public:
+    explicit PaintScope(bool open = true);
+    ~PaintScope();
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+private:
+    bool open_;
+};
+// Messages whose handling paints and runs no code of the program's own
+// that could write the engine's properties behind its back: a control's
+// handler keeps what it reads while it handles them.
+bool paints_on(UINT message);
+
+// A face of the check-box strip (1-based), decoded once; null when there
+// is no such face.
+std::shared_ptr<gfx::Bitmap> check_face(int face);
 
 // Reads a window's text whole, whatever its length.
 Text window_text(HWND window);

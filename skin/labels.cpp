@@ -18,8 +18,8 @@ LRESULT CALLBACK label_handler(HWND label, UINT message, WPARAM wparam, LPARAM l
 // The label's entry, found through its "Hw_FuID" and "Hw_lbID" and checked
 // to be this label's.
 LabelEntry* label_entry(HWND label, std::size_t* owner_index = nullptr) {
-    const auto owner = reinterpret_cast<std::size_t>(::GetPropA(label, kPropOwner));
-    const auto position = reinterpret_cast<std::size_t>(::GetPropA(label, kPropIndex));
+    const auto owner = static_cast<std::size_t>(read_property(label, kPropOwner));
+    const auto position = static_cast<std::size_t>(read_property(label, kPropIndex));
     if (!engine().registry.valid_index(owner)) return nullptr;
     std::vector<LabelEntry>& labels = record_at(owner).labels;
     if (position < 1 || position > labels.size() || labels[position - 1].hwnd != label) return nullptr;
@@ -122,12 +122,12 @@ void drop_label(HWND label, void*) {
     std::size_t owner = 0;
     if (!label_entry(label, &owner)) return;
     std::vector<LabelEntry>& labels = record_at(owner).labels;
-    const auto position = reinterpret_cast<std::size_t>(::GetPropA(label, kPropIndex));
+    const auto position = static_cast<std::size_t>(read_property(label, kPropIndex));
     labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(position - 1));
     for (std::size_t i = position - 1; i < labels.size(); ++i)
-        ::SetPropA(labels[i].hwnd, kPropIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(i + 1)));
-    ::RemovePropA(label, kPropIndex);
-    ::RemovePropA(label, kPropOwner);
+        write_property(labels[i].hwnd, kPropIndex, static_cast<INT_PTR>(i + 1));
+    take_property(label, kPropIndex);
+    take_property(label, kPropOwner);
 }
 
 LRESULT pass_on(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -212,8 +212,8 @@ int add_label(HWND label, const LabelOptions& options) {
     entry.hwnd = label;
     apply(entry, options);
     labels.push_back(std::move(entry));
-    ::SetPropA(label, kPropOwner, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(owner)));
-    ::SetPropA(label, kPropIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(labels.size())));
+    write_property(label, kPropOwner, static_cast<INT_PTR>(owner));
+    write_property(label, kPropIndex, static_cast<INT_PTR>(labels.size()));
     ::InvalidateRect(label, nullptr, FALSE);
     return 1;
 }

@@ -497,7 +497,7 @@ DialogText* dialog_text_state(HWND control) {
 
 // The box record a text belongs to, checked to be its parent's.
 std::size_t text_owner(HWND control) {
-    const auto owner = reinterpret_cast<std::size_t>(::GetPropA(control, kPropOwner));
+    const auto owner = static_cast<std::size_t>(read_property(control, kPropOwner));
     if (!engine().registry.valid_index(owner) || record_at(owner).hwnd != ::GetParent(control)) return 0;
     return owner;
 }
@@ -574,10 +574,10 @@ void release_dialog_text(HWND control, void* state) {
                                    [control](const ControlEntry& entry) { return entry.hwnd == control; }),
                     texts.end());
         for (std::size_t i = 0; i < texts.size(); ++i)
-            ::SetPropA(texts[i].hwnd, kPropIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(i + 1)));
+            write_property(texts[i].hwnd, kPropIndex, static_cast<INT_PTR>(i + 1));
     }
-    ::RemovePropA(control, kPropIndex);
-    ::RemovePropA(control, kPropOwner);
+    take_property(control, kPropIndex);
+    take_property(control, kPropOwner);
 }
 
 // The font a text is drawn in: the control's, else the box's, else 12-point "宋体".
@@ -612,8 +612,8 @@ void install_dialog_texts(HWND box, std::size_t index) {
         ControlEntry entry;
         entry.hwnd = child;
         texts.push_back(entry);
-        ::SetPropA(child, kPropIndex, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(texts.size())));
-        ::SetPropA(child, kPropOwner, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(index)));
+        write_property(child, kPropIndex, static_cast<INT_PTR>(texts.size()));
+        write_property(child, kPropOwner, static_cast<INT_PTR>(index));
     }
 }
 

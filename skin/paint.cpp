@@ -303,6 +303,7 @@ bool update_base_layer(WindowSkinRecord& record, int w, int h) {
 }  // namespace
 
 void compose_window(std::size_t index, HDC target, bool to_screen) {
+    ++engine().counts.window_compositions;
     WindowSkinRecord& record = record_at(index);
     HWND window = record.hwnd;
     RECT client;

@@ -1,10 +1,7 @@
 #include "skin/popup_menu.h"
 
 #include "base/window_subclass.h"
-#include "controls/image_strip.h"
 #include "gfx/graphics.h"
-#include "resources/blobs.h"
-#include "resources/resource_ids.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/popup_ids.h"
@@ -122,10 +119,7 @@ void fill(gfx::Graphics& graphics, gfx::ARGB colour, float x, float y, float w, 
 // The check mark face of the program's check-box strip, its top-left
 // 14 x 14 pixels at (x, y).
 void draw_check_glyph(gfx::Graphics& graphics, int x, int y) {
-    controls::ImageStrip strip;
-    if (strip.load_strip(resources::blob(IDR_CHECKBOX_STRIP_PNG).copy()) < kCheckMarkFace) return;
-    const auto face = load_picture(strip.frame_image(kCheckMarkFace));
-    if (face)
+    if (const auto face = check_face(kCheckMarkFace))
         graphics.draw_image_rect_rect_i(*face, gfx::Rect{x, y, kCheckSize, kCheckSize},
                                         gfx::Rect{0, 0, kCheckSize, kCheckSize});
 }

@@ -289,7 +289,9 @@ void on_window_pos_changed(HWND window, WindowSkinRecord& record) {
 }
 
 LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    const std::size_t index = record_of(window);
+    const PaintScope scope(paints_on(message));
+    // By handle in the registry, not by "Hw_lbID": no trip to the server per message.
+    const std::size_t index = find_window_record(window);
     if (!index) return pass_on(window, message, wparam, lparam);
     WindowSkinRecord& record = record_at(index);
     const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
@@ -436,9 +438,16 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
     case WM_MOUSEMOVE:
         on_mouse_move(window, record, x, y);
         break;
-    case WM_MOUSEHOVER:
+    case WM_MOUSEHOVER: {
         record.fade.tracking = true;
+        // The hover was asked for after 1 ms, and some systems (Wine) keep
+        // looking for the pointer at that pace for as long as it rests here,
+        // a hit test of the window every timer tick: with the hover come,
+        // only the leave is asked for, at the system's own pace.
+        TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, window, HOVER_DEFAULT};
+        ::TrackMouseEvent(&leave);
         break;
+    }
     case WM_MOUSELEAVE: {
         const int had = record.fade.hover_button;
         if (record.caption_bar) {

@@ -1,9 +1,6 @@
 #include "skin/controls/buttons.h"
 
-#include "controls/image_strip.h"
 #include "gfx/graphics.h"
-#include "resources/blobs.h"
-#include "resources/resource_ids.h"
 #include "skin/background.h"
 #include "skin/controls/control_common.h"
 #include "skin/controls/strokes.h"
@@ -102,20 +99,6 @@ void stop_fades_of(HWND window) {
 
 // ------------------------------------------------------- check-box faces
 
-// The strip is cut once for the process; its faces are small PNGs decoded
-// when drawn.
-const controls::ImageStrip* check_strip() {
-    static controls::ImageStrip strip;
-    static bool cut = false;
-    if (!cut) cut = strip.load_strip(resources::blob(IDR_CHECKBOX_STRIP_PNG).copy()) >= kFaceDisabledBox;
-    return cut ? &strip : nullptr;
-}
-
-std::shared_ptr<gfx::Bitmap> check_face(int face) {
-    const controls::ImageStrip* strip = check_strip();
-    return strip ? load_picture(strip->frame_image(face)) : nullptr;
-}
-
 CheckFrameObserver g_check_frame_observer = nullptr;
 
 // The check mark grows or shrinks in four frames after the press; the
@@ -197,6 +180,7 @@ LRESULT on_left_down(HWND window, ButtonSkin& element, WPARAM wparam, LPARAM lpa
 }
 
 LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     ButtonSkin* element = button_of(window, &record);
     if (!element) return win::call_previous(window, button_proc, message, wparam, lparam);
@@ -329,6 +313,7 @@ void skin_check_and_radio(std::size_t index, HWND parent) {
 }
 
 bool draw_button_item(std::size_t, const DRAWITEMSTRUCT& item) {
+    const PaintScope scope;
     if (item.CtlType != ODT_BUTTON) return false;
     const ButtonSkin* element = button_of(item.hwndItem);
     if (!element || element->kind != ButtonKind::push) return false;
@@ -337,6 +322,7 @@ bool draw_button_item(std::size_t, const DRAWITEMSTRUCT& item) {
 }
 
 void repaint_button(HWND button, UINT state, bool hot) {
+    const PaintScope scope;
     const ButtonSkin* element = button_of(button);
     if (!element) return;
     if (hot) state |= kButtonHot;
@@ -354,6 +340,7 @@ void repaint_button(HWND button, UINT state, bool hot) {
 }
 
 void paint_push_button(HWND button, HDC dc, UINT state, const RECT& rect) {
+    const PaintScope scope;
     std::size_t record = 0;
     const ButtonSkin* element = button_of(button, &record);
     if (!element) return;
@@ -464,6 +451,7 @@ void paint_push_button(HWND button, HDC dc, UINT state, const RECT& rect) {
 }
 
 void paint_check_box(HWND button, UINT state, bool animated, int frame, HDC target) {
+    const PaintScope scope;
     const ButtonSkin* element = button_of(button);
     if (!element) return;
     const Text caption = element->text;
@@ -512,6 +500,7 @@ void paint_check_box(HWND button, UINT state, bool animated, int frame, HDC targ
 }
 
 void paint_radio_button(HWND button, UINT state, HDC target) {
+    const PaintScope scope;
     const ButtonSkin* element = button_of(button);
     if (!element) return;
     const Text caption = element->text;

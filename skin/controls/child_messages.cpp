@@ -23,7 +23,7 @@ const int kTabSelectionChanging = -552;    // TCN_SELCHANGING
 const int kUpDownDelta = -722;             // UDN_DELTAPOS
 
 void delete_property_object(HWND window, const char* key) {
-    if (HANDLE old = ::RemovePropA(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(old));
+    if (HANDLE old = take_property(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(old));
 }
 
 void text_colour_by_state(HWND control, HDC dc) {
@@ -49,11 +49,12 @@ HBRUSH control_background_brush(HWND control) {
     win::unique_hbitmap bitmap = background_bitmap(control);
     if (!bitmap) return nullptr;
     HBRUSH brush = ::CreatePatternBrush(bitmap.get());
-    if (brush) ::SetPropA(control, kPropBrush, brush);
+    if (brush) write_property(control, kPropBrush, reinterpret_cast<INT_PTR>(brush));
     return brush;
 }
 
 LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope;
     EngineState& state = engine();
     HWND control = reinterpret_cast<HWND>(lparam);
     HDC dc = reinterpret_cast<HDC>(wparam);
@@ -64,7 +65,7 @@ LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
         if (!both || class_is(::GetParent(control), "ComboBox")) return -1;
         text_colour_by_state(control, dc);
         ::SetBkMode(dc, TRANSPARENT);
-        if (HANDLE existing = ::GetPropA(control, kPropBrush)) return reinterpret_cast<LRESULT>(existing);
+        if (const INT_PTR existing = read_property(control, kPropBrush)) return LRESULT(existing);
         return reinterpret_cast<LRESULT>(fresh_brush(control));
     }
     case WM_CTLCOLORLISTBOX: {
@@ -73,7 +74,7 @@ LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
         if (!list_box && !combo_list) return -1;
         ::SetTextColor(dc, static_cast<COLORREF>(property_value(control, kPropTextColour)));
         ::SetBkMode(dc, TRANSPARENT);
-        if (HANDLE existing = ::GetPropA(control, kPropBrush)) return reinterpret_cast<LRESULT>(existing);
+        if (const INT_PTR existing = read_property(control, kPropBrush)) return LRESULT(existing);
         if (combo_list && ::GetParent(control) == ::GetDesktopWindow()) {
             // A dropped-down list: translucent, with the engine's colour key.
             ::SetWindowLongPtrA(control, GWL_EXSTYLE, ::GetWindowLongPtrA(control, GWL_EXSTYLE) | WS_EX_LAYERED);
@@ -89,7 +90,7 @@ LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
         ::SetBkMode(dc, TRANSPARENT);
         delete_property_object(control, kPropBrush);
         // A stock brush: deleting it later, as every "Kj_dxjb" is, is harmless.
-        ::SetPropA(control, kPropBrush, ::GetStockObject(NULL_BRUSH));
+        write_property(control, kPropBrush, reinterpret_cast<INT_PTR>(::GetStockObject(NULL_BRUSH)));
         return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
     case WM_CTLCOLORSTATIC:
         if (!both) return -1;

@@ -150,6 +150,7 @@ LRESULT colour_answer(HWND combo, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT CALLBACK combo_handler(HWND combo, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     switch (message) {
     case WM_SETFOCUS:
         if (ComboSkin* element = element_of(combo, &WindowSkinRecord::combo_boxes)) element->focused = true;
@@ -228,7 +229,7 @@ LRESULT CALLBACK combo_handler(HWND combo, UINT message, WPARAM wparam, LPARAM l
         // The background brushes handed to the children go with them,
         // whoever else would have released them.
         for (HWND child = ::GetWindow(combo, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-            if (HANDLE brush = ::RemovePropA(child, kPropBrush)) ::DeleteObject(static_cast<HGDIOBJ>(brush));
+            if (HANDLE brush = take_property(child, kPropBrush)) ::DeleteObject(static_cast<HGDIOBJ>(brush));
         break;
     default:
         break;
@@ -239,6 +240,7 @@ LRESULT CALLBACK combo_handler(HWND combo, UINT message, WPARAM wparam, LPARAM l
 }  // namespace
 
 void paint_combo(HWND combo, bool hot, std::optional<bool> focused, HDC target) {
+    const PaintScope scope;
     ComboSkin* element = element_of(combo, &WindowSkinRecord::combo_boxes);
     if (!element || !::IsWindowVisible(combo)) return;
     if (focused) element->focused = *focused;

@@ -44,7 +44,7 @@ bool is_tab_control(HWND window) { return class_is(window, WC_TABCONTROLA); }
 
 HWND nearest_host_above(HWND window) {
     for (HWND walk = ::GetParent(window); walk; walk = ::GetParent(walk))
-        if (property_value(walk, kPropCanvasHost) == 1) return walk;
+        if (is_picture_host(walk)) return walk;
     return nullptr;
 }
 
@@ -68,11 +68,11 @@ void drop_entry(HWND window, void*) {
             break;
         }
     }
-    ::RemovePropA(window, kPropIndex);
-    ::RemovePropA(window, kPropOwner);
-    ::RemovePropA(window, kPropNestedHost);
+    take_property(window, kPropIndex);
+    take_property(window, kPropOwner);
+    take_property(window, kPropNestedHost);
     // A group box got brushes from its parent as a button does.
-    if (HANDLE brush = ::RemovePropA(window, kPropBrush)) ::DeleteObject(static_cast<HGDIOBJ>(brush));
+    if (HANDLE brush = take_property(window, kPropBrush)) ::DeleteObject(static_cast<HGDIOBJ>(brush));
 }
 
 void lay_out_docked_children(HWND window, const std::vector<DockedChild>& docked) {
@@ -126,6 +126,7 @@ LRESULT on_paint(HWND window) {
 }
 
 LRESULT CALLBACK container_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     ContainerSkin* entry = container_of(window, &record);
     if (!entry) return pass_on(window, message, wparam, lparam);
@@ -452,6 +453,7 @@ void paint_tab_control(HWND window, HDC dc) {
 }
 
 void paint_container(std::size_t record, std::size_t container) {
+    const PaintScope scope;
     if (!engine().registry.valid_index(record)) return;
     if (container < 1 || container > record_at(record).tabs.size()) return;
     const ContainerSkin& entry = record_at(record).tabs[container - 1];

@@ -29,11 +29,9 @@ bool class_is(HWND window, const char* name) {
     return ::GetClassNameA(window, class_name, sizeof class_name) > 0 && ::lstrcmpiA(class_name, name) == 0;
 }
 
-INT_PTR property_value(HWND window, const char* key) { return reinterpret_cast<INT_PTR>(::GetPropA(window, key)); }
+INT_PTR property_value(HWND window, const char* key) { return read_property(window, key); }
 
-void set_property(HWND window, const char* key, INT_PTR value) {
-    ::SetPropA(window, key, reinterpret_cast<HANDLE>(value));
-}
+void set_property(HWND window, const char* key, INT_PTR value) { write_property(window, key, value); }
 
 FontInfo read_font_info(HWND window) {
     FontInfo info;

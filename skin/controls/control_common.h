@@ -41,20 +41,23 @@ void track_mouse(HWND window, DWORD flags = TME_LEAVE);
 // names none.
 std::size_t owner_index(HWND control, bool toolbar_keys = false);
 
-// A control's element in one of its owner's lists, checked to be its own;
-// nullptr for anything else.
+// A control's element in one of its owner's lists; nullptr for anything
+// else. Found by the control's handle in the records' lists, which hold
+// every skinned control, rather than through its "Hw_FuID" and "Hw_lbID":
+// reading a property is a trip to the server under Wine, and handlers look
+// their element up on every message.
 template <class Element>
-Element* element_of(HWND control, std::vector<Element> WindowSkinRecord::*list, std::size_t* record = nullptr,
-                    bool toolbar_keys = false) {
-    const std::size_t owner = owner_index(control, toolbar_keys);
-    if (!owner) return nullptr;
-    std::vector<Element>& elements = record_at(owner).*list;
-    const INT_PTR position = property_value(control, toolbar_keys ? kPropToolbarIndex : kPropIndex);
-    if (position < 1 || std::size_t(position) > elements.size()) return nullptr;
-    Element& element = elements[std::size_t(position) - 1];
-    if (element.hwnd != control) return nullptr;
-    if (record) *record = owner;
-    return &element;
+Element* element_of(HWND control, std::vector<Element> WindowSkinRecord::*list, std::size_t* record = nullptr) {
+    if (!control) return nullptr;
+    const std::size_t records = engine().registry.count();
+    for (std::size_t owner = 1; owner <= records; ++owner) {
+        for (Element& element : record_at(owner).*list) {
+            if (element.hwnd != control) continue;
+            if (record) *record = owner;
+            return &element;
+        }
+    }
+    return nullptr;
 }
 
 template <class Element>
@@ -82,8 +85,8 @@ void release_element(HWND control, void*) {
             set_property(elements[j].hwnd, ToolbarKeys ? kPropToolbarIndex : kPropIndex, INT_PTR(j + 1));
         break;
     }
-    ::RemovePropA(control, ToolbarKeys ? kPropToolbarIndex : kPropIndex);
-    ::RemovePropA(control, ToolbarKeys ? kPropToolbarOwner : kPropOwner);
+    take_property(control, ToolbarKeys ? kPropToolbarIndex : kPropIndex);
+    take_property(control, ToolbarKeys ? kPropToolbarOwner : kPropOwner);
 }
 }  // namespace detail
 

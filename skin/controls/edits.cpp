@@ -31,7 +31,7 @@ bool has_scroll_bars(HWND edit) { return (::GetWindowLongPtrA(edit, GWL_STYLE) &
 void invalidate(HWND edit) { ::InvalidateRect(edit, nullptr, TRUE); }
 
 void delete_property_object(HWND window, const char* key) {
-    if (HANDLE object = ::RemovePropA(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(object));
+    if (HANDLE object = take_property(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(object));
 }
 
 // Text drawn without a scroll bar leaves traces on a see-through background
@@ -68,6 +68,7 @@ void on_mouse_move(HWND edit, std::size_t index) {
 }
 
 LRESULT CALLBACK edit_handler(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t index = 0;
     EditSkin* element = element_of(edit, &WindowSkinRecord::edits, &index);
     if (!element) return pass_on(edit, message, wparam, lparam);
@@ -208,6 +209,7 @@ bool skin_edit(std::size_t index, HWND edit) {
 }
 
 void paint_edit_frame(HWND edit, std::optional<bool> focused, std::optional<bool> hot) {
+    const PaintScope scope;
     EditSkin* element = element_of(edit, &WindowSkinRecord::edits);
     if (!element) return;
     if (focused) element->focused = *focused;
@@ -252,6 +254,7 @@ void paint_edit_frame(HWND edit, std::optional<bool> focused, std::optional<bool
 }
 
 void erase_edit_background(HWND window, HDC dc, bool into_dc, std::optional<int> alpha) {
+    const PaintScope scope;
     const RECT client = client_area_in_window(window);
     const int w = client.right - client.left, h = client.bottom - client.top;
     if (w <= 0 || h <= 0) return;

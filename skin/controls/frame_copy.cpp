@@ -41,6 +41,7 @@ bool scroll_bar_in_parent(HWND control, bool vertical, RECT& rect) {
 }
 
 void show_frame(HWND control, const win::BitmapDC& image) {
+    const PaintScope scope;
     if (!image) return;
     std::vector<RECT> holes = {client_area_in_window(control)};
     for (bool vertical : {true, false}) {
@@ -63,11 +64,13 @@ void show_frame(HWND control, const win::BitmapDC& image) {
 }
 
 void mirror_keyed(HWND control, const win::BitmapDC& image) {
+    const PaintScope scope;
     const std::size_t owner = owner_index(control);
     if (!owner || !image) return;
     WindowSkinRecord& record = record_at(owner);
     HDC frame = record.dc_frame.get();
     if (!frame) return;
+    ++engine().counts.control_paints;
     RECT outer;
     ::GetWindowRect(control, &outer);
     ::MapWindowPoints(nullptr, record.hwnd, reinterpret_cast<POINT*>(&outer), 2);

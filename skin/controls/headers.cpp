@@ -139,6 +139,7 @@ HeaderItem read_item(HWND header, int position, HIMAGELIST images, win::unique_h
 }
 
 LRESULT CALLBACK header_handler(HWND header, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     switch (message) {
     case WM_MOVE:
         paint_header(header);
@@ -239,6 +240,7 @@ int hit_header_item(HWND header, int x) {
 }
 
 void paint_header(HWND header, HDC target) {
+    const PaintScope scope;
     const HeaderSkin* element = element_of(header, &WindowSkinRecord::headers);
     if (!element || !::IsWindowVisible(header)) return;
     const HeaderSkin look = *element;  // the painter sends messages; the list may not stay put

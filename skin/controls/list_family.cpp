@@ -42,7 +42,7 @@ ListSkin* element_of_list(HWND control, std::size_t* index = nullptr) {
 }
 
 void delete_property_object(HWND window, const char* key) {
-    if (HANDLE object = ::RemovePropA(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(object));
+    if (HANDLE object = take_property(window, key)) ::DeleteObject(static_cast<HGDIOBJ>(object));
 }
 
 void paint_bars_cold(HWND control) {
@@ -121,6 +121,7 @@ LRESULT paint_tree(HWND tree, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT on_paint(HWND control, std::size_t index, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope;
     paint_list_frame(control);
     ListSkin* element = element_of_list(control);
     if (!element) return pass_on(control, WM_PAINT, wparam, lparam);
@@ -213,6 +214,7 @@ void on_nc_mouse_move(HWND control, WPARAM hit, LPARAM lparam) {
 }
 
 LRESULT CALLBACK list_handler(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t index = 0;
     ListSkin* element = element_of_list(control, &index);
     if (!element) return pass_on(control, message, wparam, lparam);
@@ -353,6 +355,7 @@ void skin_list_family(std::size_t index, HWND parent) {
 }
 
 win::BitmapDC list_background_dc(HWND control) {
+    const PaintScope scope;
     const RECT client = client_area_in_window(control);
     const int w = client.right - client.left, h = client.bottom - client.top;
     if (w <= 0 || h <= 0) return win::BitmapDC();
@@ -369,6 +372,7 @@ win::BitmapDC list_background_dc(HWND control) {
 }
 
 void paint_list_frame(HWND control, std::optional<bool> hot, std::optional<bool> focused) {
+    const PaintScope scope;
     ListSkin* element = element_of_list(control);
     if (!element) return;
     if (hot) element->hot = *hot;

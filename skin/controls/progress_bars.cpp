@@ -15,6 +15,7 @@ LRESULT CALLBACK progress_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
 ProgressSkin* progress_of(HWND window) { return element_of(window, &WindowSkinRecord::progress_bars); }
 
 LRESULT CALLBACK progress_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     if (!progress_of(window)) return win::call_previous(window, progress_proc, message, wparam, lparam);
     switch (message) {
     case WM_MOVE:
@@ -57,6 +58,7 @@ void skin_progress_bars(std::size_t index, HWND parent) {
 }
 
 void paint_progress(HWND bar, HDC target) {
+    const PaintScope scope;
     const ProgressSkin* element = progress_of(bar);
     if (!element) return;
     const bool vertical = element->vertical;

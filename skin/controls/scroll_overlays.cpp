@@ -46,7 +46,7 @@ HWND overlay_of(HWND control, bool vertical) {
 
 // The control an overlay serves, checked to still own it; null for none.
 HWND control_of_overlay(HWND overlay, bool& vertical) {
-    HWND control = static_cast<HWND>(::GetPropA(overlay, kPropOverlayControl));
+    HWND control = reinterpret_cast<HWND>(read_property(overlay, kPropOverlayControl));
     if (!control || !::IsWindow(control)) return nullptr;
     bool owned = false;
     with_element(control, [&](auto& element) {
@@ -62,6 +62,7 @@ RECT to_rect(const RectI& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.heig
 RectI to_rect_i(const RECT& r) { return RectI{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 LRESULT CALLBACK overlay_handler(HWND overlay, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     if (message == WM_PAINT || message == WM_ERASEBKGND) {
         bool vertical = true;
         if (HWND control = control_of_overlay(overlay, vertical)) {
@@ -89,8 +90,8 @@ void release_overlay(HWND overlay, void*) {
             auxiliary.erase(std::remove(auxiliary.begin(), auxiliary.end(), overlay), auxiliary.end());
         });
     }
-    ::RemovePropA(overlay, kPropOverlayControl);
-    ::RemovePropA(overlay, kPropOwner);
+    take_property(overlay, kPropOverlayControl);
+    take_property(overlay, kPropOwner);
 }
 
 // An arrow button of the bar: hot face, outline, and its glyph at its own
@@ -159,6 +160,7 @@ void draw_bar(gfx::Graphics& graphics, HWND control, bool vertical, int w, int h
 }
 
 void paint_bar(HWND control, bool vertical, ScrollPart hot_part, HDC target) {
+    const PaintScope scope;
     HWND overlay = overlay_of(control, vertical);
     RECT bar;
     // A hidden overlay stands for no bar: nothing of it reaches the composite.
@@ -209,7 +211,7 @@ HWND create_scroll_overlay(HWND control, bool vertical) {
                                      place.right - place.left, place.bottom - place.top, parent, nullptr,
                                      ::GetModuleHandleA(nullptr), nullptr);
     if (!overlay) return nullptr;
-    ::SetPropA(overlay, kPropOverlayControl, control);
+    write_property(overlay, kPropOverlayControl, reinterpret_cast<INT_PTR>(control));
     set_property(overlay, kPropOwner, INT_PTR(owner));
     if (!win::install_subclass<overlay_handler>(overlay, kPropPreviousProc, nullptr, release_overlay)) {
         ::DestroyWindow(overlay);

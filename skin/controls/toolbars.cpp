@@ -34,7 +34,7 @@ LRESULT pass_on(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 BarSkin* bar_of(HWND window, std::size_t* record = nullptr) {
-    return element_of(window, &WindowSkinRecord::toolbars, record, true);
+    return element_of(window, &WindowSkinRecord::toolbars, record);
 }
 
 bool is_toolbar(HWND window) { return class_is(window, TOOLBARCLASSNAMEA); }
@@ -230,6 +230,7 @@ void paint_other_bar(HWND window, HDC paint_dc, const BarSkin& bar) {
 }
 
 LRESULT CALLBACK bar_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     BarSkin* bar = bar_of(window, &record);
     if (!bar) return pass_on(window, message, wparam, lparam);
@@ -321,6 +322,7 @@ bool skin_bar(HWND window, std::optional<COLORREF> back_colour, COLORREF tint_co
 }
 
 void paint_toolbar(HWND toolbar) {
+    const PaintScope scope;
     const BarSkin* bar = bar_of(toolbar);
     if (!bar) return;
     const FontInfo font = bar->font;

@@ -58,6 +58,7 @@ TrackbarState read_state(HWND trackbar, const TrackbarSkin& element) {
 }
 
 LRESULT CALLBACK trackbar_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     TrackbarSkin* element = trackbar_of(window, &record);
     if (!element) return win::call_previous(window, trackbar_proc, message, wparam, lparam);
@@ -122,6 +123,7 @@ void skin_trackbars(std::size_t index, HWND parent) {
 }
 
 void paint_trackbar(HWND trackbar) {
+    const PaintScope scope;
     const TrackbarSkin* element = trackbar_of(trackbar);
     if (!element) return;
     const TrackbarLayout layout = trackbar_layout(read_state(trackbar, *element));

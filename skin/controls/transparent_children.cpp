@@ -24,6 +24,7 @@ void wash(HWND child, HDC dc, int width, int height) {
 }
 
 LRESULT CALLBACK transparent_child_handler(HWND child, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     if (message == WM_ERASEBKGND && engine().control_alpha_set && wparam) {
         HDC dc = reinterpret_cast<HDC>(wparam);
         ::SetBkMode(dc, TRANSPARENT);

@@ -35,6 +35,7 @@ int half_at(HWND window, bool horizontal, LPARAM point) {
 }
 
 LRESULT CALLBACK updown_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     UpDownSkin* element = updown_of(window, &record);
     if (!element) return win::call_previous(window, updown_proc, message, wparam, lparam);
@@ -102,6 +103,7 @@ void skin_updowns(std::size_t index, HWND parent) {
 }
 
 void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pressed, std::optional<LPARAM> point) {
+    const PaintScope scope;
     const UpDownSkin* element = updown_of(updown);
     if (!element) return;
     const bool horizontal = element->horizontal;

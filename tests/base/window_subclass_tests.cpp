@@ -57,6 +57,13 @@ LRESULT CALLBACK foreign_proc(HWND window, UINT message, WPARAM wparam, LPARAM l
     return ::CallWindowProcA(g_foreign_previous, window, message, wparam, lparam);
 }
 
+// Ends its own subclassing while it handles a ping.
+LRESULT CALLBACK self_removing(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    note("R", message);
+    if (message == kPing) win::remove_subclass(window, self_removing);
+    return win::call_previous(window, self_removing, message, wparam, lparam);
+}
+
 // The state of a test procedure counts its releases.
 template <char Name>
 void release(HWND, void* state) {
@@ -118,8 +125,18 @@ TEST_F(Subclassing, InstalledProcedureHandlesThenPassesOnAndRemovalRestores) {
     EXPECT_EQ(ping(), (Log{"original:ping"}));
     EXPECT_FALSE(win::remove_subclass(window_, kA));
 
-    EXPECT_EQ(destroy(), (Log{"original:WM_DESTROY", "original:WM_NCDESTROY"}));
-    EXPECT_EQ(released_a_, 1);
+    // Put on again after its links were freed: found afresh, not as they were.
+    ASSERT_TRUE(install_a());
+    EXPECT_EQ(ping(), (Log{"A:ping", "original:ping"}));
+    EXPECT_EQ(destroy(), (Log{"A:WM_DESTROY", "original:WM_DESTROY", "A:released", "original:WM_NCDESTROY"}));
+    EXPECT_EQ(released_a_, 2);
+}
+
+TEST_F(Subclassing, HandlerEndingItsOwnSubclassingStillPassesThatMessageOn) {
+    ASSERT_TRUE(win::install_subclass<self_removing>(window_, kPropA));
+    EXPECT_EQ(ping(), (Log{"R:ping", "original:ping"}));
+    EXPECT_EQ(proc_of(window_), proc_value(original_proc));
+    EXPECT_EQ(ping(), (Log{"original:ping"}));
 }
 
 TEST_F(Subclassing, StackedProceduresEndAtTheFinalDestroyTopFirst) {

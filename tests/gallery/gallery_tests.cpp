@@ -111,6 +111,44 @@ TEST_F(GalleryTest, IsASkinnedResizableWindowNamedControlGallery) {
 
 // Each control with the class and style that make it the kind it stands
 // for, looked at before the skin changes any style.
+// The plain gallery is the skinned one's baseline: the same controls with
+// the same classes, texts and places, and nothing of the skin on them.
+TEST_F(GalleryTest, PlainGalleryHasTheSameControlsWithoutTheSkin) {
+    gallery::GalleryOptions options;
+    options.plain = true;
+    options.x = 60;
+    HWND plain = gallery::create_gallery(::GetModuleHandleA(nullptr), options);
+    ASSERT_NE(plain, nullptr);
+    ::ShowWindow(plain, SW_SHOWNOACTIVATE);
+    pump();
+    EXPECT_TRUE(gallery::is_plain(plain));
+    EXPECT_FALSE(gallery::is_plain(window_));
+    EXPECT_EQ(skin::find_window_record(plain), 0u) << "no record, no skinning pass";
+    EXPECT_FALSE(style_of(plain) & WS_CLIPCHILDREN) << "as the skinning pass leaves the skinned one";
+    RECT plain_size, skinned_size;
+    ::GetWindowRect(plain, &plain_size);
+    ::GetWindowRect(window_, &skinned_size);
+    EXPECT_EQ(plain_size.right - plain_size.left, skinned_size.right - skinned_size.left);
+    EXPECT_EQ(plain_size.bottom - plain_size.top, skinned_size.bottom - skinned_size.top);
+    for (int id = gallery::kIdPushButton; id <= gallery::kIdPageTwoLast; ++id) {
+        HWND skinned = control(id), bare = gallery::find_control(plain, id);
+        ASSERT_EQ(skinned != nullptr, bare != nullptr) << "control " << id;
+        if (!skinned) continue;
+        char skinned_class[64] = {}, bare_class[64] = {};
+        ::GetClassNameA(skinned, skinned_class, sizeof skinned_class);
+        ::GetClassNameA(bare, bare_class, sizeof bare_class);
+        EXPECT_STREQ(skinned_class, bare_class) << "control " << id;
+        EXPECT_EQ(skin::window_text(skinned), skin::window_text(bare)) << "control " << id;
+        const RECT a = rect_in(window_, skinned), b = rect_in(plain, bare);
+        EXPECT_TRUE(::EqualRect(&a, &b)) << "control " << id;
+        EXPECT_EQ(::GetPropA(bare, skin::kPropOwner), nullptr) << "control " << id << " taken by a skinner";
+        EXPECT_EQ(::GetPropA(bare, skin::kPropToolbarOwner), nullptr) << "control " << id;
+    }
+    EXPECT_NE(style_of(gallery::find_control(plain, gallery::kIdPushButton)) & 0xF, BS_OWNERDRAW);
+    ::DestroyWindow(plain);
+    pump();
+}
+
 TEST(GalleryControls, EveryKindOfControlIsThere) {
     HWND gallery = gallery::create_gallery_window(::GetModuleHandleA(nullptr));
     ASSERT_NE(gallery, nullptr);
@@ -251,8 +289,8 @@ TEST(GalleryControls, ControlsHoldWhatTheirLooksNeed) {
     pump();
 }
 
-// Every control is in its list of the gallery's record, found again by its
-// own properties and owned by the gallery's record.
+// Every control is in its list of the gallery's record, named by its own
+// properties, owned by the gallery's record and found there by the engine.
 TEST_F(GalleryTest, SkinningPutsEveryControlInItsList) {
     const std::size_t gallery_index = index();
     ASSERT_NE(gallery_index, 0u);
@@ -261,11 +299,21 @@ TEST_F(GalleryTest, SkinningPutsEveryControlInItsList) {
         for (int id : ids) more.push_back(control(id));
         EXPECT_FALSE((record().*list).empty()) << list_name << " is empty";
         for (HWND listed : more) {
-            std::size_t owner = 0;
-            if (skin::element_of(listed, list, &owner, toolbar_keys))
-                EXPECT_EQ(owner, gallery_index) << list_name;
-            else
+            const auto owner = reinterpret_cast<std::size_t>(
+                ::GetPropA(listed, toolbar_keys ? skin::kPropToolbarOwner : skin::kPropOwner));
+            const auto position = reinterpret_cast<std::size_t>(
+                ::GetPropA(listed, toolbar_keys ? skin::kPropToolbarIndex : skin::kPropIndex));
+            EXPECT_EQ(owner, gallery_index) << list_name << ", control " << ::GetDlgCtrlID(listed);
+            const auto& elements = record().*list;
+            if (position < 1 || position > elements.size()) {
                 ADD_FAILURE() << list_name << " lacks control " << ::GetDlgCtrlID(listed);
+                continue;
+            }
+            EXPECT_EQ(elements[position - 1].hwnd, listed) << list_name;
+            // The engine's own lookup finds the element the properties name.
+            std::size_t found_in = 0;
+            EXPECT_EQ(skin::element_of(listed, list, &found_in), &elements[position - 1]) << list_name;
+            EXPECT_EQ(found_in, gallery_index) << list_name;
         }
     };
     expect_listed("buttons", &WindowSkinRecord::buttons,

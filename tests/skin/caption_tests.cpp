@@ -91,6 +91,30 @@ TEST_F(Caption, HoverFadesTheButtonInStepByStepThenOutAndTheTimerStops) {
     EXPECT_FALSE(fade_timer_queued()) << "the timer is killed once the fade-out is over";
 }
 
+TEST_F(Caption, OnceTheHoverHasComeOnlyTheLeaveIsTracked) {
+    POINT inside = centre_of(1);
+    ::ClientToScreen(window_, &inside);
+    ::SetCursorPos(inside.x, inside.y);
+    skin_test::pump();
+    ::SendMessageA(window_, WM_MOUSEMOVE, 0, MAKELPARAM(centre_of(1).x, centre_of(1).y));
+    TRACKMOUSEEVENT asked = {sizeof asked, TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(::TrackMouseEvent(&asked));
+    EXPECT_EQ(asked.hwndTrack, window_);
+    EXPECT_EQ(asked.dwFlags & (TME_HOVER | TME_LEAVE), DWORD(TME_HOVER | TME_LEAVE));
+    EXPECT_EQ(asked.dwHoverTime, 1u) << "the hover is asked for at once";
+
+    ::SendMessageA(window_, WM_MOUSEHOVER, 0, MAKELPARAM(centre_of(1).x, centre_of(1).y));
+    asked = {sizeof asked, TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(::TrackMouseEvent(&asked));
+    EXPECT_EQ(asked.hwndTrack, window_);
+    EXPECT_EQ(asked.dwFlags & (TME_HOVER | TME_LEAVE), DWORD(TME_LEAVE));
+    UINT system_hover_time = 0;
+    ::SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &system_hover_time, 0);
+    // The system's own pace, as a number or as "the default".
+    EXPECT_TRUE(asked.dwHoverTime == system_hover_time || asked.dwHoverTime == HOVER_DEFAULT)
+        << "no more looking for the pointer every millisecond: " << asked.dwHoverTime;
+}
+
 TEST_F(Caption, MinimiseButtonMinimisesAndTheWindowRestores) {
     const int minimise = 1;
     move_to(centre_of(minimise));

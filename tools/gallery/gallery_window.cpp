@@ -30,6 +30,7 @@ struct GalleryState {
     GalleryObjects objects;
     int page = 1;
     bool quit_on_destroy = false;
+    bool plain = false;
 };
 
 GalleryState* state_of(HWND gallery) {
@@ -453,8 +454,13 @@ bool read_notify_header(LPARAM lparam, NMHDR& header) {
 }
 
 void ask_question(HWND gallery) {
-    const int answer = skin::message_box(gallery, "这是皮肤下的询问对话框。\r\n要继续看控件样例吗？", "控件样例：提问",
-                                         MB_YESNO | MB_ICONQUESTION);
+    const char text[] = "这是皮肤下的询问对话框。\r\n要继续看控件样例吗？";
+    const char title[] = "控件样例：提问";
+    if (is_plain(gallery)) {
+        ::MessageBoxA(gallery, text, title, MB_YESNO | MB_ICONQUESTION);
+        return;
+    }
+    const int answer = skin::message_box(gallery, text, title, MB_YESNO | MB_ICONQUESTION);
     if (!::IsWindow(gallery)) return;
     skin::set_status_pane(gallery, 2, answer == skin::kAnswerYes ? "您选择了“是”" : "您选择了“否”");
 }
@@ -572,6 +578,7 @@ HWND create_gallery_window(HINSTANCE instance, const GalleryOptions& options) {
     auto state = std::make_unique<GalleryState>();
     state->objects = make_gallery_objects();
     state->quit_on_destroy = options.quit_on_destroy;
+    state->plain = options.plain;
     if (!state->objects.font || !state->objects.toolbar_icons || !state->objects.rich_edit_library) return nullptr;
     // No system frame: the skin draws caption, border and status bar.
     const DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
@@ -627,6 +634,12 @@ std::size_t skin_gallery(HWND gallery, const GalleryOptions& options) {
 
 HWND create_gallery(HINSTANCE instance, const GalleryOptions& options) {
     HWND gallery = create_gallery_window(instance, options);
+    if (gallery && options.plain) {
+        // The window as the skinning pass leaves it: without WS_CLIPCHILDREN,
+        // so it paints under the group box and the simple combo box's gap.
+        ::SetWindowLongPtrA(gallery, GWL_STYLE, ::GetWindowLongPtrA(gallery, GWL_STYLE) & ~LONG_PTR(WS_CLIPCHILDREN));
+        return gallery;
+    }
     if (gallery && !skin_gallery(gallery, options)) {
         ::DestroyWindow(gallery);
         return nullptr;
@@ -643,8 +656,13 @@ void show_page(HWND gallery, int page) {
     for (HWND control : page_controls(gallery, page)) ::ShowWindow(control, SW_SHOW);
     state->page = page;
     // The tab control's kept image still shows the other page.
-    skin::mark_controls_dirty(gallery, true);
+    if (!state->plain) skin::mark_controls_dirty(gallery, true);
     ::RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+bool is_plain(HWND gallery) {
+    const GalleryState* state = state_of(gallery);
+    return state && state->plain;
 }
 
 int shown_page(HWND gallery) {

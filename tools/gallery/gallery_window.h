@@ -19,6 +19,7 @@ struct GalleryOptions {
     int control_alpha = 150;  // the engine's control opacity: set, so controls draw translucent
     int control_option = 0;
     bool quit_on_destroy = false;  // the window ends the thread's message loop when it goes
+    bool plain = false;  // no skin at all: the same window and controls as the system draws them
 };
 
 // What the controls borrow and must outlive them: the one font they all
@@ -43,8 +44,12 @@ void set_gallery_look(const GalleryOptions& options = {});
 // control; the record's index, 0 when it fails. The engine must have been
 // started.
 std::size_t skin_gallery(HWND gallery, const GalleryOptions& options = {});
-// Both: a skinned gallery, not shown yet.
+// Both: a skinned gallery, not shown yet; with `plain` set the same window
+// without the skin (no theme, no skinning pass, no installers), which needs
+// no engine.
 HWND create_gallery(HINSTANCE instance, const GalleryOptions& options = {});
+// True for a gallery made plain.
+bool is_plain(HWND gallery);
 
 // Shows a tab page (1 or 2) with its controls and hides the other's, as a
 // click on its tab does.

@@ -1,7 +1,9 @@
 // The control gallery: every kind of standard control in one skinned
 // window, to look at the control skinners' work.
-// Usage: gallery [--page 1|2] [--alpha 0-255] [--option N] [--at X Y]
+// Usage: gallery [--plain] [--page 1|2] [--alpha 0-255] [--option N] [--at X Y]
 //                [--click-shot <control> <ms> <file.bmp>]
+//   --plain       the same window and controls without the skin: the
+//                 system's own look, the baseline the skin is measured by
 //   --page        the tab page shown first
 //   --alpha       the engine's control opacity (set, so controls are translucent)
 //   --option      the engine's control option (the trackbar's look)
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<ClickShot> click_shot;
     for (int i = 1; i < argc; ++i) {
         const bool has_value = i + 1 < argc;
-        if (std::strcmp(argv[i], "--page") == 0 && has_value) {
+        if (std::strcmp(argv[i], "--plain") == 0) {
+            options.plain = true;
+        } else if (std::strcmp(argv[i], "--page") == 0 && has_value) {
             options.page = std::clamp(std::atoi(argv[++i]), 1, 2);
         } else if (std::strcmp(argv[i], "--alpha") == 0 && has_value) {
             options.control_alpha = std::clamp(std::atoi(argv[++i]), 0, 255);
@@ -78,7 +82,7 @@ int main(int argc, char** argv) {
     }
 
     HINSTANCE instance = ::GetModuleHandleA(nullptr);
-    if (!skin::engine_start(instance)) return 1;
+    if (!options.plain && !skin::engine_start(instance)) return 1;
     int exit_code = 0;
     if (HWND window = gallery::create_gallery(instance, options)) {
         ::ShowWindow(window, SW_SHOW);
@@ -98,6 +102,6 @@ int main(int argc, char** argv) {
     } else {
         exit_code = 1;
     }
-    skin::engine_stop();
+    if (!options.plain) skin::engine_stop();
     return exit_code;
 }

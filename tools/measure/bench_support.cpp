@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -88,6 +91,88 @@ double now_ms() {
     LARGE_INTEGER count;
     ::QueryPerformanceCounter(&count);
     return 1000.0 * double(count.QuadPart) / double(frequency.QuadPart);
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Handling pump_for(double ms) {
+    Handling handling;
+    const double end = now_ms() + ms;
+    for (double now = now_ms(); now < end; now = now_ms()) {
+        // Sent messages are handled inside PeekMessage: it is timed too.
+        MSG message;
+        const double start = now_ms();
+        const bool got = ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+        if (got) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+        const double took = now_ms() - start;
+        handling.busy_ms += took;
+        handling.longest_ms = std::max(handling.longest_ms, took);
+        if (!got) {
+            const double left = end - now_ms();
+            if (left > 0) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(left) + 1, QS_ALLINPUT);
+        }
+    }
+    return handling;
+}
+
+namespace {
+double filetime_ms(const FILETIME& time) {
+    ULARGE_INTEGER value;
+    value.LowPart = time.dwLowDateTime;
+    value.HighPart = time.dwHighDateTime;
+    return double(value.QuadPart) / 10000.0;
+}
+}  // namespace
+
+double thread_cpu_ms() {
+    FILETIME created, ended, kernel, user;
+    if (!::GetThreadTimes(::GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
+    return filetime_ms(kernel) + filetime_ms(user);
+}
+
+double process_cpu_ms() {
+    FILETIME created, ended, kernel, user;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    return filetime_ms(kernel) + filetime_ms(user);
+}
+
+double server_cpu_ms() {
+    const char* path = std::getenv("HW_BENCH_SERVER_STAT");
+    if (!path || !*path) return -1;
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    char text[1024] = {};
+    DWORD read = 0;
+    const BOOL ok = ::ReadFile(file, text, sizeof text - 1, &read, nullptr);
+    ::CloseHandle(file);
+    if (!ok || read == 0) return -1;
+    // "pid (name) state ..." : utime and stime are fields 14 and 15, counted
+    // from the pid, in ticks of 1/100 s; the name may hold spaces.
+    const char* after_name = std::strrchr(text, ')');
+    if (!after_name) return -1;
+    const char* field = after_name + 1;
+    unsigned long long values[13] = {};
+    for (int i = 0; i < 13; ++i) {
+        char* end = nullptr;
+        while (*field == ' ') ++field;
+        if (i == 0) {  // the state letter
+            ++field;
+            continue;
+        }
+        values[i] = std::strtoull(field, &end, 10);
+        if (end == field) return -1;
+        field = end;
+    }
+    // Fields after the name: state(3) ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime(14) stime(15).
+    return double(values[11] + values[12]) * 10.0;
 }
 
 void time_it(const char* what, int runs, const std::function<void()>& step) {

@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Times full repaints of the control gallery and prints GDI-object and heap
-# figures around 1,000 full repaints and around 100 make/skin/paint/destroy
-# cycles of each kind of control.
-# Usage: tools/measure/gallery-bench.sh [runs] (default 100 timed repaints)
+# The control gallery skinned beside the same gallery without the skin:
+# medians and ratios of repaints, of the make/skin/paint/destroy cycles per
+# kind of control and of single interactions, CPU time of the process and of
+# the Wine server, GDI-object and heap figures; then, for one full repaint
+# and one unchanged repaint of each gallery, what the skin engine drew and
+# how many Wine server round trips the gallery's thread made (counted in a
+# server trace between the program's markers).
+# Usage: tools/measure/gallery-bench.sh [runs]   (default 40 samples per figure and side)
+#        tools/measure/gallery-bench.sh cycles   only the cycles per kind
+#        tools/measure/gallery-bench.sh counts   only the counts of one repaint
+#        tools/measure/gallery-bench.sh repaints N [--plain]   N full repaints,
+#                                                unmeasured (for a profiler)
+#        tools/measure/gallery-bench.sh pieces   the steps of one button paint, timed
+#        tools/measure/gallery-bench.sh profile  a full repaint's time by window
+#                                                class and message, on each side
 # Needs a build (scripts/build); HW_BENCH_BUILD names another build folder.
 # Runs in a scratch prefix on a virtual display.
 set -euo pipefail
@@ -12,14 +23,67 @@ source "$root/scripts/wine-arch.sh"
 hw_choose_build
 build=${HW_BENCH_BUILD:-$root/build/$HW_PRESET}
 build=$(cd "$build" && pwd)
-[ -f "$build/bin/gallery_bench.exe" ] || { echo "no $build/bin/gallery_bench.exe: build target gallery_bench first"; exit 1; }
-WINEARCH=$(hw_exe_wine_arch "$build/bin/gallery_bench.exe")
+bench="$build/bin/gallery_bench.exe"
+[ -f "$bench" ] || { echo "no $bench: build target gallery_bench first"; exit 1; }
+WINEARCH=$(hw_exe_wine_arch "$bench")
 export WINEARCH
 echo "measuring $build ($WINEARCH): $HW_WINE32_WHY"
+echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 export WINEPREFIX="$build/wine/gallery-bench-prefix" HW_SCRATCH="$build/wine/gallery-bench-scratch"
 source "$root/tests/wine/prefix.sh"
 source "$root/scripts/xvfb.sh"
 hw_prepare_prefix
 hw_start_virtual_display
-hw_wine "$(hw_windows_path "$build/bin/gallery_bench.exe")" "$@" | sed -u 's/\r$//'
-hw_wineserver -k || true
+trap 'hw_wineserver -k 2>/dev/null || true; kill "$HW_XVFB_PID" 2>/dev/null || true' EXIT
+
+# The prefix's own server, kept running, so the program can read its CPU
+# time from the Linux process statistics through Wine's \\?\unix\ paths.
+hw_wineserver -p 2>/dev/null || true  # one may be running already
+server_pid=
+for pid in $(pgrep -f wineserver || true); do
+  if { tr '\0' '\n' < "/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    server_pid=$pid
+  fi
+done
+[ -n "$server_pid" ] && export HW_BENCH_SERVER_STAT="\\\\?\\unix\\proc\\$server_pid\\stat"
+
+run_bench() { hw_wine "$(hw_windows_path "$bench")" "$@"; }
+
+# Counts the server requests of the thread that made the markers (events
+# named "hw-bench: begin X" and "hw-bench: end X"), between them, for each X.
+count_round_trips() {
+  awk '
+    /hw-bench: begin / {
+      what = $0; sub(/.*hw-bench: begin /, "", what); sub(/".*/, "", what); sub(/\\n$/, "", what)
+      thread = substr($0, 1, 4); counting = 1; requests = 0; next
+    }
+    /hw-bench: end / { if (counting) printf "  %-34s %6d server round trips\n", what, requests; counting = 0; next }
+    counting && substr($0, 1, 4) == thread && $0 ~ /^[0-9a-f]+: [a-z_]+\(/ && $0 !~ /\) = / { requests++ }
+  '
+}
+
+# The trace is the server's own output: a server of its own per run.
+counts() {
+  local side trace="$HW_SCRATCH/server-trace.txt" server
+  hw_wineserver -k 2>/dev/null || true
+  hw_wineserver -w 2>/dev/null || true
+  for side in "" --plain; do
+    hw_wineserver -f -p -d1 2>"$trace" &
+    server=$!
+    run_bench counts $side | sed -u 's/\r$//'
+    hw_wineserver -k 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    count_round_trips < "$trace"
+    [ -n "${HW_KEEP_TRACE:-}" ] && cp "$trace" "$trace$side.kept"; rm -f "$trace"
+  done
+}
+
+case "${1:-}" in
+  counts) counts ;;
+  cycles|repaints|pieces|profile) run_bench "$@" | sed -u 's/\r$//' ;;
+  *)
+    run_bench "$@" | sed -u 's/\r$//'
+    echo
+    counts
+    ;;
+esac
