@@ -15,6 +15,7 @@ struct Link {
     WNDPROC handler;                // names the subclassing
     WNDPROC installed;              // subclass_proc<handler>
     std::string previous_property;  // holds the procedure it replaced
+    WNDPROC previous;               // that procedure, as put there
     void* state;
     SubclassRelease release;
     bool ended;                     // ended below another procedure: passes messages on only
@@ -23,16 +24,37 @@ using Links = std::vector<Link>;
 
 Links* links_of(HWND window) { return static_cast<Links*>(::GetPropA(window, kLinksProperty)); }
 
+// A handler running on this thread, innermost first. Its own calls of
+// subclass_state and call_previous find what they need here instead of
+// looking the window's links up again (a window property costs a round
+// trip to the server under Wine, and most messages pass on).
+struct Running {
+    HWND window;
+    WNDPROC handler;
+    WNDPROC previous;
+    void* state;
+    bool ended;  // the subclassing ended while its handler ran
+    Running* outer;
+};
+thread_local Running* t_running = nullptr;
+
+Running* running(HWND window, WNDPROC handler) {
+    for (Running* r = t_running; r; r = r->outer)
+        if (r->window == window && r->handler == handler) return r;
+    return nullptr;
+}
+
+void mark_ended(HWND window, WNDPROC handler) {
+    for (Running* r = t_running; r; r = r->outer)
+        if (r->window == window && r->handler == handler) r->ended = true;
+}
+
 Link* find_link(HWND window, WNDPROC handler) {
     Links* links = links_of(window);
     if (!links) return nullptr;
     for (Link& link : *links)
         if (link.handler == handler) return &link;
     return nullptr;
-}
-
-WNDPROC previous_of(HWND window, const Link& link) {
-    return reinterpret_cast<WNDPROC>(::GetPropA(window, link.previous_property.c_str()));
 }
 
 bool on_top(HWND window, WNDPROC installed) {
@@ -44,7 +66,8 @@ bool on_top(HWND window, WNDPROC installed) {
 // and keeps calling it, so writing the window's procedure then would cut
 // that one out.
 void unhook(HWND window, const Link& link) {
-    const WNDPROC previous = previous_of(window, link);
+    mark_ended(window, link.handler);
+    const WNDPROC previous = link.previous;
     if (previous && on_top(window, link.installed))
         ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     ::RemovePropA(window, link.previous_property.c_str());
@@ -63,7 +86,7 @@ void unhook(HWND window, const Link& link) {
 // the first message after an early end once the procedure is on top again.
 LRESULT end_and_pass_on(HWND window, const Link& found, UINT message, WPARAM wparam, LPARAM lparam) {
     const Link link = found;  // the release may change the window's links
-    const WNDPROC previous = previous_of(window, link);
+    const WNDPROC previous = link.previous;
     unhook(window, link);
     if (!link.ended && link.release) link.release(window, link.state);
     return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
@@ -91,7 +114,8 @@ bool install_subclass(HWND window, WNDPROC installed, WNDPROC handler, const cha
         }
         links = owned.release();
     }
-    links->push_back({handler, installed, previous_property, state, release, false});
+    links->push_back({handler, installed, previous_property, reinterpret_cast<WNDPROC>(previous), state, release,
+                      false});
 
     if (::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(installed)) != previous) {
         const Link added = links->back();
@@ -108,19 +132,30 @@ LRESULT dispatch_subclass(HWND window, WNDPROC installed, WNDPROC handler, UINT 
     if (message == WM_NCDESTROY || (link->ended && on_top(window, installed)))
         return end_and_pass_on(window, *link, message, wparam, lparam);
     if (link->ended) return call_previous(window, handler, message, wparam, lparam);
+    Running now{window, handler, link->previous, link->state, false, t_running};
+    struct Leave {
+        Running& now;
+        ~Leave() { t_running = now.outer; }
+    } leave{now};
+    t_running = &now;
     return handler(window, message, wparam, lparam);
 }
 
 }  // namespace detail
 
 LRESULT call_previous(HWND window, WNDPROC handler, UINT message, WPARAM wparam, LPARAM lparam) {
-    const Link* link = find_link(window, handler);
-    const WNDPROC previous = link ? previous_of(window, *link) : nullptr;
+    WNDPROC previous = nullptr;
+    if (const Running* r = running(window, handler); r && !r->ended) {
+        previous = r->previous;
+    } else if (const Link* link = find_link(window, handler)) {
+        previous = link->previous;
+    }
     return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
                     : ::DefWindowProcA(window, message, wparam, lparam);
 }
 
 void* subclass_state(HWND window, WNDPROC handler) {
+    if (const Running* r = running(window, handler); r && !r->ended) return r->state;
     const Link* link = find_link(window, handler);
     return link && !link->ended ? link->state : nullptr;
 }
@@ -129,10 +164,12 @@ bool remove_subclass(HWND window, WNDPROC handler) {
     Link* link = find_link(window, handler);
     if (!link || link->ended) return false;
     const Link removed = *link;  // the release may change the window's links
-    if (on_top(window, link->installed))
+    if (on_top(window, link->installed)) {
         unhook(window, removed);
-    else
+    } else {
         link->ended = true;
+        mark_ended(window, handler);
+    }
     if (removed.release) removed.release(window, removed.state);
     return true;
 }
