@@ -77,13 +77,12 @@ bool wait_for_window(Controls& c, double seconds, DWORD poll_ms) {
 //   report <t>        the report file appeared
 //   full <t>          the bar reached 100
 //   result <t>        the result text showed
-//   random_waits <n> <seconds>   the waits that began while the report was
-//                     missing: the gaps between two positions the bar took
-//   fast_steps <n>    the 20 ms steps to 100 (100 minus the position the bar
-//                     had when the report was first seen)
-// A gap is counted as a random wait only when the report was still missing
-// at its end, so a report that appears during a wait makes that wait count
-// as a 20 ms step: the floor comes out low, never high.
+//   random_waits <n> <seconds>   the random waits the bar made: the gaps
+//                     between two positions that began while the report
+//                     was missing (the monitor draws a wait only then)
+//   fast_steps <n>    the 20 ms steps to 100 that followed
+// A report that appears just as the bar moves makes the gap count as a
+// 20 ms step: the floor comes out low, never high.
 int timeline(const char* report_path, double seconds) {
     Controls c;
     if (!wait_for_window(c, seconds, 5)) {
@@ -93,29 +92,37 @@ int timeline(const char* report_path, double seconds) {
     const double window_at = now_epoch();
     const double limit = window_at + seconds;
     int last_position = bar_position(c.bar);
+    bool report_at_last_change = file_exists(report_path);
     double last_change = window_at;
     int random_count = 0;
     double random_seconds = 0;
+    int first_fast = std::max(last_position, 0);  // the position the 20 ms steps start from
     double report_at = 0, full_at = 0, result_at = 0;
-    int fast_steps = -1;
+    // Positions are followed until the first move after the report appeared,
+    // which ends a wait that may have begun before it.
+    bool following = true;
     std::printf("window %.3f\nfirst_position %d\n", window_at, last_position);
     for (unsigned poll = 0; now_epoch() < limit; ++poll) {
         const double t = now_epoch();
-        if (!report_at) {
-            const bool report = file_exists(report_path);
+        if (following) {
+            const bool report = report_at || file_exists(report_path);
             const int position = bar_position(c.bar);
             if (position != last_position && position >= 0) {
-                if (!report && last_position >= 1) {
+                // The monitor set last_position and then waited: at random
+                // when the report was missing (position 0 is the start-up).
+                if (!report_at_last_change && last_position >= 1) {
                     ++random_count;
                     random_seconds += t - last_change;
+                    // The next look finds the report or waits again; with
+                    // the report it runs to 100 from this position minus one.
+                    first_fast = position - 1;
                 }
                 last_position = position;
                 last_change = t;
+                report_at_last_change = report;
+                following = !report_at;
             }
-            if (report) {
-                report_at = t;
-                fast_steps = 100 - std::max(position, 0);
-            }
+            if (report && !report_at) report_at = t;
         } else if (!full_at && poll % 4 == 0 && bar_position(c.bar) >= 100) {
             full_at = t;
         }
@@ -126,7 +133,7 @@ int timeline(const char* report_path, double seconds) {
         ::Sleep(5);
     }
     std::printf("report %.3f\nfull %.3f\nresult %.3f\nrandom_waits %d %.3f\nfast_steps %d\n", report_at, full_at,
-                result_at, random_count, random_seconds, fast_steps);
+                result_at, random_count, random_seconds, 100 - first_fast);
     return result_at ? 0 : 1;
 }
 
