@@ -224,7 +224,7 @@ void CanvasPanel::reset() {
     texts_.clear();
     background_.clear();
     window_ = nullptr;
-    button_down_ = force_redraw_ = false;
+    button_down_ = force_redraw_ = childless_ = false;
     shape_ = glow_edges_ = edge_size_ = 0;
     glow_colour_ = border_colour_ = line_colour_ = 0;
     glow_alpha_ = border_alpha_ = 0;
@@ -282,6 +282,9 @@ LRESULT CanvasPanel::handle_message(HWND window, UINT message, WPARAM wparam, LP
     }
     case WM_SIZE:
         dirty_ = true;
+        break;
+    case WM_PARENTNOTIFY:
+        childless_ = false;
         break;
     case WM_PAINT: {
         {
@@ -474,6 +477,7 @@ void CanvasPanel::draw_gloss(gfx::Graphics& graphics, const gfx::GraphicsPath& p
 
 void CanvasPanel::full_redraw(HDC dc) {
     if (!window_) return;
+    childless_ = false;
     // The old pictures go through their owners, bitmaps and all.
     ::RemovePropA(window_, skin::kPropCanvasPicture);
     composed_dc_.reset();
@@ -899,8 +903,11 @@ void CanvasPanel::draw_frame(int index, bool to_screen, bool inside_redraw) {
     AnimationItem& item = animations_[std::size_t(index) - 1];
     const RECT rect = rect_of(item.x, item.y, item.w, item.h);
     // Frames stay out from under the panel's own children. Most panels with
-    // an animation have none, which one look at the first child tells.
-    const bool has_children = ::GetWindow(window_, GW_CHILD) != nullptr;
+    // an animation have none, which one look at the first child tells, and
+    // stays true until a child is made (WM_PARENTNOTIFY) or the panel is
+    // composed anew.
+    const bool has_children = !childless_ && ::GetWindow(window_, GW_CHILD) != nullptr;
+    childless_ = !has_children;
     const std::vector<RECT> left_out = has_children ? opaque_child_rects() : std::vector<RECT>();
     int frame = item.current - 1;
     if (item.frames.frame(frame))

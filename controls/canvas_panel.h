@@ -218,6 +218,7 @@ private:
     int width_ = 0, height_ = 0;
     bool button_down_ = false;
     bool force_redraw_ = false;
+    bool childless_ = false;  // no children at the last look (see draw_frame)
     win::BitmapDC composed_dc_;  // published as "Wxk_Cj"
     win::BitmapDC clean_dc_;     // composed_dc_ without the animations
     int shape_ = kShapeRounded;

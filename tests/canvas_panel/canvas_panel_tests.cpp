@@ -398,6 +398,20 @@ TEST_F(CanvasPanel, KeptFramesAreTheGifsInOrderAtTheirDelaysAndMoveWithoutAGhost
     }
 }
 
+TEST_F(CanvasAnimation, AChildMadeWhileItRunsKeepsTheFramesOffItsPlace) {
+    attach({300, 300});
+    ::SendMessageA(board_, WM_TIMER, 1u << 16, 0);  // a step without children
+    ASSERT_EQ(::GetPixel(panel_.get_composed_dc(), 12, 12), kRed);
+    HWND child = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 8, 8, 6, 6, board_, nullptr, nullptr,
+                                   nullptr);
+    ASSERT_TRUE(child);
+    ::SendMessageA(board_, WM_TIMER, 1u << 16, 0);
+    EXPECT_EQ(::GetPixel(panel_.get_composed_dc(), 11, 11), ::GetPixel(panel_.get_clean_dc(), 11, 11))
+        << "no frame under the new child";
+    EXPECT_EQ(::GetPixel(panel_.get_composed_dc(), 16, 16), kBlue) << "the frame around it";
+    ::DestroyWindow(child);
+}
+
 TEST_F(CanvasPanel, ChildLabelDrawsOverThePanelsPicture) {
     HWND board = make_board(window_, 40, 130, 300, 200);
     HWND label = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20, 30, 120, 40, board, nullptr,

@@ -55,6 +55,9 @@ parts_of_map() {
     END { for (o in bytes) print o "\t" bytes[o] }' "$1"
 }
 
+commas() { printf "%s" "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
+row() { printf "  %-40s %10s\n" "$1" "$(commas "$2")"; }
+
 report() {
   local exe=$1 map=$2 tool=${3:-}
   local total rsrc tool_bytes=0 pictures known=0 line
@@ -62,14 +65,14 @@ report() {
   rsrc=$(section_size "$exe" .rsrc); rsrc=${rsrc:-0}
   [ -z "$tool" ] || tool_bytes=$(stat -c %s "$tool")
   pictures=$((rsrc - tool_bytes))
-  printf "%s: %'d bytes\n" "$(basename "$exe")" "$total"
-  [ -z "$tool" ] || printf "  %-38s %'10d\n" "the embedded kcreport.exe" "$tool_bytes"
-  printf "  %-38s %'10d\n" "pictures, icons and other resources" "$pictures"
+  printf "%s: %s bytes\n" "$(basename "$exe")" "$(commas "$total")"
+  [ -z "$tool" ] || row "the embedded kcreport.exe" "$tool_bytes"
+  [ "$pictures" -eq 0 ] || row "pictures, icons and other resources" "$pictures"
   while IFS=$'\t' read -r origin bytes; do
-    printf "  %-38s %'10d\n" "$origin" "$bytes"
+    [ "$bytes" -eq 0 ] || row "$origin" "$bytes"
     known=$((known + bytes))
   done < <(parts_of_map "$map" | sort -t$'\t' -k2 -nr)
-  printf "  %-38s %'10d\n" "headers, imports, relocations, padding" "$((total - rsrc - known))"
+  row "headers, imports, relocations, padding" "$((total - rsrc - known))"
 }
 
 report "$bin/hwcheck.exe" "$bin/hwcheck.map" "$bin/kcreport.exe"
