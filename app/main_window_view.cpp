@@ -4,22 +4,40 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace app {
 
 MainWindowView::MainWindowView(MainWindow& window)
     : window_(window), progress_bar_(window.progress_bar()) {}
 
-int MainWindowView::position() { return static_cast<int>(::SendMessageA(progress_bar_, PBM_GETPOS, 0, 0)); }
+int MainWindowView::position() {
+    if (!position_read_) {
+        position_ = static_cast<int>(::SendMessageA(progress_bar_, PBM_GETPOS, 0, 0));
+        position_read_ = true;
+    }
+    return position_;
+}
 
 void MainWindowView::range(int& low, int& high) {
-    PBRANGE range{};
-    ::SendMessageA(progress_bar_, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
-    low = range.iLow;
-    high = range.iHigh;
+    if (!range_read_) {
+        PBRANGE range{};
+        ::SendMessageA(progress_bar_, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+        low_ = range.iLow;
+        high_ = range.iHigh;
+        range_read_ = true;
+    }
+    low = low_;
+    high = high_;
 }
 
 void MainWindowView::set_position(int position) {
     ::SendMessageA(progress_bar_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    int low = 0, high = 0;
+    range(low, high);
+    // The control keeps a position outside its range at the nearest end.
+    position_ = std::max(low, std::min(position, high));
+    position_read_ = true;
 }
 
 void MainWindowView::set_stage_text(const Text& text) {

@@ -33,6 +33,11 @@ private:
 
     MainWindow& window_;  // outlives the monitor's thread (the program waits for it)
     HWND progress_bar_;
+    // The monitor is the bar's only writer: once read, its range and the
+    // position last set (as the control keeps it, within the range) are
+    // known here, so a step of the monitor is one message to the bar.
+    bool range_read_ = false, position_read_ = false;
+    int low_ = 0, high_ = 0, position_ = 0;
 };
 
 }  // namespace app

@@ -64,6 +64,11 @@ struct FindHandle {
     static Handle invalid() { return INVALID_HANDLE_VALUE; }
     static void close(Handle h) { ::FindClose(h); }
 };
+struct ChangeNotification {
+    using Handle = HANDLE;
+    static Handle invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(Handle h) { ::FindCloseChangeNotification(h); }
+};
 struct GlobalMemory {
     using Handle = HGLOBAL;
     static Handle invalid() { return nullptr; }
@@ -79,6 +84,7 @@ using unique_hrgn = unique_any<detail::GdiObject<HRGN>>;
 using unique_handle = unique_any<detail::NullIsEmpty<HANDLE, ::CloseHandle>>;
 using unique_file = unique_any<detail::FileHandle>;
 using unique_find = unique_any<detail::FindHandle>;
+using unique_change_notification = unique_any<detail::ChangeNotification>;
 using unique_hglobal = unique_any<detail::GlobalMemory>;
 using unique_hmenu = unique_any<detail::NullIsEmpty<HMENU, ::DestroyMenu>>;
 using unique_hicon = unique_any<detail::NullIsEmpty<HICON, ::DestroyIcon>>;

@@ -1,8 +1,6 @@
 #include "base/window_subclass.h"
 
-#include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,73 +15,38 @@ struct Link {
     WNDPROC handler;                // names the subclassing
     WNDPROC installed;              // subclass_proc<handler>
     std::string previous_property;  // holds the procedure it replaced
-    WNDPROC previous;               // the same, kept here too: reading a property is a trip to the server under Wine
+    WNDPROC previous;               // that procedure, as put there
     void* state;
     SubclassRelease release;
     bool ended;                     // ended below another procedure: passes messages on only
 };
 using Links = std::vector<Link>;
 
-// The handlers running on this thread, innermost last, each with the
-// procedure it passes messages on to: call_previous from inside a handler
-// finds it here without reading the window's properties again.
+Links* links_of(HWND window) { return static_cast<Links*>(::GetPropA(window, kLinksProperty)); }
+
+// A handler running on this thread, innermost first. Its own calls of
+// subclass_state and call_previous find what they need here instead of
+// looking the window's links up again (a window property costs a round
+// trip to the server under Wine, and most messages pass on).
 struct Running {
     HWND window;
     WNDPROC handler;
     WNDPROC previous;
+    void* state;
+    bool ended;  // the subclassing ended while its handler ran
+    Running* outer;
 };
-thread_local std::vector<Running> t_running;
+thread_local Running* t_running = nullptr;
 
-// Marks a handler running for the span of one message.
-class RunningScope {
-public:
-    RunningScope(HWND window, WNDPROC handler, WNDPROC previous) { t_running.push_back({window, handler, previous}); }
-    ~RunningScope() { t_running.pop_back(); }
-    RunningScope(const RunningScope&) = delete;
-    RunningScope& operator=(const RunningScope&) = delete;
-};
-
-// The links live in the window's property, but reading a property is a
-// trip to the server under Wine, on every message: the links of the last
-// windows handled are remembered here as well. Links are freed in one place,
-// unhook, which forgets them first, so what is remembered is never stale.
-struct RememberedLinks {
-    HWND window = nullptr;
-    Links* links = nullptr;
-};
-struct LinksMemory {
-    std::mutex lock;
-    RememberedLinks entries[16];
-    unsigned next = 0;
-};
-LinksMemory& links_memory() {
-    static LinksMemory memory;
-    return memory;
+Running* running(HWND window, WNDPROC handler) {
+    for (Running* r = t_running; r; r = r->outer)
+        if (r->window == window && r->handler == handler) return r;
+    return nullptr;
 }
 
-void remember(HWND window, Links* links) {
-    LinksMemory& memory = links_memory();
-    std::lock_guard<std::mutex> guard(memory.lock);
-    memory.entries[memory.next++ % std::size(memory.entries)] = {window, links};
-}
-
-void forget(const Links* links) {
-    LinksMemory& memory = links_memory();
-    std::lock_guard<std::mutex> guard(memory.lock);
-    for (RememberedLinks& entry : memory.entries)
-        if (entry.links == links) entry = {};
-}
-
-Links* links_of(HWND window) {
-    {
-        LinksMemory& memory = links_memory();
-        std::lock_guard<std::mutex> guard(memory.lock);
-        for (const RememberedLinks& entry : memory.entries)
-            if (entry.window == window && entry.links) return entry.links;
-    }
-    Links* links = static_cast<Links*>(::GetPropA(window, kLinksProperty));
-    if (links) remember(window, links);
-    return links;
+void mark_ended(HWND window, WNDPROC handler) {
+    for (Running* r = t_running; r; r = r->outer)
+        if (r->window == window && r->handler == handler) r->ended = true;
 }
 
 Link* find_link(HWND window, WNDPROC handler) {
@@ -94,8 +57,6 @@ Link* find_link(HWND window, WNDPROC handler) {
     return nullptr;
 }
 
-WNDPROC previous_of(const Link& link) { return link.previous; }
-
 bool on_top(HWND window, WNDPROC installed) {
     return ::GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(installed);
 }
@@ -105,7 +66,8 @@ bool on_top(HWND window, WNDPROC installed) {
 // and keeps calling it, so writing the window's procedure then would cut
 // that one out.
 void unhook(HWND window, const Link& link) {
-    const WNDPROC previous = previous_of(link);
+    mark_ended(window, link.handler);
+    const WNDPROC previous = link.previous;
     if (previous && on_top(window, link.installed))
         ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     ::RemovePropA(window, link.previous_property.c_str());
@@ -117,16 +79,14 @@ void unhook(HWND window, const Link& link) {
             break;
         }
     }
-    if (!links->empty()) return;
-    forget(links);
-    std::unique_ptr<Links> owned(static_cast<Links*>(::RemovePropA(window, kLinksProperty)));
+    if (links->empty()) std::unique_ptr<Links> owned(static_cast<Links*>(::RemovePropA(window, kLinksProperty)));
 }
 
 // Ends the subclassing and passes the message on: the final destroy, or
 // the first message after an early end once the procedure is on top again.
 LRESULT end_and_pass_on(HWND window, const Link& found, UINT message, WPARAM wparam, LPARAM lparam) {
     const Link link = found;  // the release may change the window's links
-    const WNDPROC previous = previous_of(link);
+    const WNDPROC previous = link.previous;
     unhook(window, link);
     if (!link.ended && link.release) link.release(window, link.state);
     return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
@@ -172,25 +132,32 @@ LRESULT dispatch_subclass(HWND window, WNDPROC installed, WNDPROC handler, UINT 
     if (message == WM_NCDESTROY || (link->ended && on_top(window, installed)))
         return end_and_pass_on(window, *link, message, wparam, lparam);
     if (link->ended) return call_previous(window, handler, message, wparam, lparam);
-    RunningScope running(window, handler, previous_of(*link));
+    Running now{window, handler, link->previous, link->state, false, t_running};
+    struct Leave {
+        Running& now;
+        ~Leave() { t_running = now.outer; }
+    } leave{now};
+    t_running = &now;
     return handler(window, message, wparam, lparam);
 }
 
 }  // namespace detail
 
 LRESULT call_previous(HWND window, WNDPROC handler, UINT message, WPARAM wparam, LPARAM lparam) {
+    // A running handler passes on to the procedure it replaced even after it
+    // ended its own subclassing: the message in hand is still owed to it.
     WNDPROC previous = nullptr;
-    if (!t_running.empty() && t_running.back().window == window && t_running.back().handler == handler) {
-        previous = t_running.back().previous;
-    } else {
-        const Link* link = find_link(window, handler);
-        previous = link ? previous_of(*link) : nullptr;
+    if (const Running* r = running(window, handler)) {
+        previous = r->previous;
+    } else if (const Link* link = find_link(window, handler)) {
+        previous = link->previous;
     }
     return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
                     : ::DefWindowProcA(window, message, wparam, lparam);
 }
 
 void* subclass_state(HWND window, WNDPROC handler) {
+    if (const Running* r = running(window, handler); r && !r->ended) return r->state;
     const Link* link = find_link(window, handler);
     return link && !link->ended ? link->state : nullptr;
 }
@@ -199,10 +166,12 @@ bool remove_subclass(HWND window, WNDPROC handler) {
     Link* link = find_link(window, handler);
     if (!link || link->ended) return false;
     const Link removed = *link;  // the release may change the window's links
-    if (on_top(window, link->installed))
+    if (on_top(window, link->installed)) {
         unhook(window, removed);
-    else
+    } else {
         link->ended = true;
+        mark_ended(window, handler);
+    }
     if (removed.release) removed.release(window, removed.state);
     return true;
 }

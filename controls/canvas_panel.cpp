@@ -9,6 +9,7 @@
 #include "gfx/text.h"
 #include "skin/background.h"
 #include "skin/controls/containers.h"
+#include "skin/controls/control_common.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/rounded_rect.h"
@@ -192,7 +193,7 @@ void CanvasPanel::detach() {
 void CanvasPanel::window_gone() {
     HWND window = window_;
     if (!window) return;
-    for (AnimationItem& item : animations_) ::KillTimer(window, item.timer_id);
+    for (AnimationItem& item : animations_) stop_timer(item);
     animations_.clear();
     // A panel that took its children into the engine's container list
     // leaves it, so the other containers keep dense indexes.
@@ -223,7 +224,7 @@ void CanvasPanel::reset() {
     texts_.clear();
     background_.clear();
     window_ = nullptr;
-    button_down_ = force_redraw_ = false;
+    button_down_ = force_redraw_ = childless_ = false;
     shape_ = glow_edges_ = edge_size_ = 0;
     glow_colour_ = border_colour_ = line_colour_ = 0;
     glow_alpha_ = border_alpha_ = 0;
@@ -282,6 +283,9 @@ LRESULT CanvasPanel::handle_message(HWND window, UINT message, WPARAM wparam, LP
     case WM_SIZE:
         dirty_ = true;
         break;
+    case WM_PARENTNOTIFY:
+        childless_ = false;
+        break;
     case WM_PAINT: {
         {
             win::PaintDC paint(window);
@@ -299,7 +303,7 @@ LRESULT CanvasPanel::handle_message(HWND window, UINT message, WPARAM wparam, LP
         return 1;
     case WM_SHOWWINDOW:
         if (!wparam) {
-            for (AnimationItem& item : animations_) ::KillTimer(window, item.timer_id);
+            for (AnimationItem& item : animations_) stop_timer(item);
         } else {
             for (AnimationItem& item : animations_)
                 if (!item.removed && !item.paused) arm_timer(item);
@@ -331,6 +335,9 @@ LRESULT CanvasPanel::handle_message(HWND window, UINT message, WPARAM wparam, LP
     case WM_LBUTTONUP: button_down_ = false; break;
     case WM_MOUSEHOVER:
         hovering_ = true;
+        // Only the leave is still wanted; asked for alone it is watched at
+        // the system's hover time, not at the 1 ms the hover asked for.
+        skin::track_mouse(window, TME_LEAVE);
         if (on_hover_) on_hover_(window);
         break;
     case WM_MOUSELEAVE:
@@ -470,6 +477,7 @@ void CanvasPanel::draw_gloss(gfx::Graphics& graphics, const gfx::GraphicsPath& p
 
 void CanvasPanel::full_redraw(HDC dc) {
     if (!window_) return;
+    childless_ = false;
     // The old pictures go through their owners, bitmaps and all.
     ::RemovePropA(window_, skin::kPropCanvasPicture);
     composed_dc_.reset();
@@ -541,7 +549,8 @@ void CanvasPanel::full_redraw(HDC dc) {
     clean_dc_ = skin::new_memory_dc(std::max(W, 1), std::max(H, 1));
     if (clean_dc_) ::BitBlt(clean_dc_.get(), 0, 0, W, H, composed_dc_.get(), 0, 0, SRCCOPY);
     for (std::size_t i = 1; i <= animations_.size(); ++i) {
-        const AnimationItem& item = animations_[i - 1];
+        AnimationItem& item = animations_[i - 1];
+        item.drawn.forget();
         if (!item.removed && item.current >= 1) draw_frame(int(i), false, true);
     }
     skin::mirror_to_composite(window_, composed_dc_.get(), false, false);
@@ -614,6 +623,7 @@ void CanvasPanel::redraw_background_rect(const RECT& rect, gfx::Graphics* graphi
     graphics->reset_clip();
     graphics->flush(Gdiplus::FlushIntentionSync);
     if (clean_dc_) ::BitBlt(clean_dc_.get(), rect.left, rect.top, w, h, composed_dc_.get(), rect.left, rect.top, SRCCOPY);
+    forget_drawn_frames_over(rect);
     if (to_screen) copy_to_screen(rect);
 }
 
@@ -634,6 +644,7 @@ void CanvasPanel::draw_picture(int index, gfx::Graphics* graphics, bool inside_r
     if (picture.load_bytes(item.data)) graphics->draw_image_rect_i(picture, item.x, item.y, item.w, item.h);
     graphics->flush(Gdiplus::FlushIntentionSync);
     if (clean_dc_) ::BitBlt(clean_dc_.get(), item.x, item.y, item.w, item.h, composed_dc_.get(), item.x, item.y, SRCCOPY);
+    forget_drawn_frames_over(rect);
     if (!inside_redraw) {
         own.delete_();
         copy_to_screen(rect);
@@ -726,6 +737,7 @@ void CanvasPanel::draw_text_item(int index, gfx::Graphics* graphics, bool inside
     if (clean_dc_)
         ::BitBlt(clean_dc_.get(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  composed_dc_.get(), rect.left, rect.top, SRCCOPY);
+    forget_drawn_frames_over(rect);
     if (!inside_redraw) {
         own.delete_();
         copy_to_screen(rect);
@@ -802,20 +814,27 @@ unsigned CanvasPanel::animation_interval(int index) const {
 }
 
 void CanvasPanel::arm_timer(AnimationItem& item) {
-    if (window_) ::SetTimer(window_, item.timer_id, frame_interval_ms(item.delays.data(), item.delays.size(), item.current), nullptr);
+    if (!window_) return;
+    const unsigned interval = frame_interval_ms(item.delays.data(), item.delays.size(), item.current);
+    item.timer_ms = ::SetTimer(window_, item.timer_id, interval, nullptr) ? interval : 0;
+}
+
+void CanvasPanel::stop_timer(AnimationItem& item) {
+    if (window_) ::KillTimer(window_, item.timer_id);
+    item.timer_ms = 0;
 }
 
 int CanvasPanel::add_animation(const ByteBuffer& data, int x, int y, std::optional<int> w, std::optional<int> h,
                                std::optional<int> replace_index) {
     if (data.empty()) return -1;
-    gfx::Image picture;
-    picture.load_bytes(data);
+    DecodedFrames frames;
+    frames.decode(data);
     std::size_t index = 0;
     if (replace_index && !animations_.empty()) {
         if (*replace_index < 1 || std::size_t(*replace_index) > animations_.size()) return -1;
         index = std::size_t(*replace_index);
         AnimationItem& kept = animations_[index - 1];
-        if (window_) ::KillTimer(window_, kept.timer_id);
+        stop_timer(kept);
         if (w) kept.w = *w;
         if (h) kept.h = *h;
     } else {
@@ -826,8 +845,8 @@ int CanvasPanel::add_animation(const ByteBuffer& data, int x, int y, std::option
             index = animations_.size();
         }
         AnimationItem& fresh = animations_[index - 1];
-        fresh.w = w.value_or(picture.width());
-        fresh.h = h.value_or(picture.height());
+        fresh.w = w.value_or(frames.width());
+        fresh.h = h.value_or(frames.height());
     }
     AnimationItem& item = animations_[index - 1];
     item.data = data;
@@ -836,62 +855,98 @@ int CanvasPanel::add_animation(const ByteBuffer& data, int x, int y, std::option
     item.paused = false;
     item.removed = false;
     item.timer_id = animation_timer_id(int(index));
-    item.frame_count = picture.frame_count(gfx::kTimeDimension);
+    item.frame_count = frames.frame_count();
     std::vector<int> delays;
-    if (picture.frame_delays(delays) && !delays.empty()) item.delays = delays;
+    if (frames.delays(delays) && !delays.empty()) item.delays = delays;
+    item.frames = std::move(frames);
+    item.drawn.forget();
     item.current = 1;
     arm_timer(item);
     return int(index);
 }
 
 void CanvasPanel::on_timer(std::uintptr_t id) {
-    if (window_) ::KillTimer(window_, id);
     const int index = animation_of_timer(id, animations_.size());
     if (!index) return;
     draw_frame(index, false, false);
     AnimationItem& item = animations_[std::size_t(index) - 1];
     if (++item.current > item.frame_count) item.current = 1;
-    arm_timer(item);
+    // The timer goes on at its interval; it is set again only for a frame
+    // that stays for another time.
+    if (frame_interval_ms(item.delays.data(), item.delays.size(), item.current) != item.timer_ms) arm_timer(item);
+}
+
+std::vector<RECT> CanvasPanel::opaque_child_rects() const {
+    std::vector<RECT> rects;
+    POINT origin = {0, 0};
+    ::ClientToScreen(window_, &origin);
+    for (HWND child = ::GetWindow(window_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child) || (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) continue;
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::OffsetRect(&r, -origin.x, -origin.y);
+        rects.push_back(r);
+    }
+    return rects;
+}
+
+void CanvasPanel::forget_drawn_frames_over(const RECT& rect) {
+    for (AnimationItem& item : animations_) {
+        const RECT area = rect_of(item.x, item.y, item.w, item.h);
+        RECT common;
+        if (::IntersectRect(&common, &area, &rect)) item.drawn.forget();
+    }
 }
 
 void CanvasPanel::draw_frame(int index, bool to_screen, bool inside_redraw) {
     if (index < 1 || std::size_t(index) > animations_.size() || !composed_dc_) return;
     AnimationItem& item = animations_[std::size_t(index) - 1];
     const RECT rect = rect_of(item.x, item.y, item.w, item.h);
-    // From the clean copy first, so transparent frames never pile up.
-    restore_rect(composed_dc_.get(), rect);
-    {
-        gfx::Graphics graphics;
-        if (!graphics.from_dc(composed_dc_.get())) return;
-        RECT panel_screen;
-        ::GetWindowRect(window_, &panel_screen);
-        POINT origin = {0, 0};
-        ::ClientToScreen(window_, &origin);
-        for (HWND child = ::GetWindow(window_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            if (!::IsWindowVisible(child) || (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) continue;
-            RECT r;
-            ::GetWindowRect(child, &r);
-            graphics.set_clip_rect_i(r.left - origin.x, r.top - origin.y, r.right - r.left, r.bottom - r.top,
-                                     Gdiplus::CombineModeExclude);
+    // Frames stay out from under the panel's own children. Most panels with
+    // an animation have none, which one look at the first child tells, and
+    // stays true until a child is made (WM_PARENTNOTIFY) or the panel is
+    // composed anew.
+    const bool has_children = !childless_ && ::GetWindow(window_, GW_CHILD) != nullptr;
+    childless_ = !has_children;
+    const std::vector<RECT> left_out = has_children ? opaque_child_rects() : std::vector<RECT>();
+    int frame = item.current - 1;
+    if (item.frames.frame(frame))
+        item.last_good = frame;
+    else
+        frame = item.last_good;
+    item.drawn.fit(item.frames.picture_count(), item.w, item.h, left_out);
+    if (!item.drawn.copy_to(frame, composed_dc_.get(), item.x, item.y)) {
+        // From the clean copy first, so transparent frames never pile up.
+        restore_rect(composed_dc_.get(), rect);
+        {
+            gfx::Graphics graphics;
+            if (!graphics.from_dc(composed_dc_.get())) return;
+            for (const RECT& r : left_out)
+                graphics.set_clip_rect_i(r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                         Gdiplus::CombineModeExclude);
+            if (const gfx::Bitmap* picture = item.frames.frame(frame))
+                graphics.draw_image_rect_rect_i(*picture, gfx::Rect{item.x, item.y, item.w, item.h},
+                                                gfx::Rect{0, 0, item.frames.width(), item.frames.height()},
+                                                Gdiplus::UnitPixel);
+            graphics.flush(Gdiplus::FlushIntentionSync);
         }
-        gfx::Image picture;
-        if (picture.load_bytes(item.data)) {
-            if (picture.select_frame(gfx::kTimeDimension, item.current - 1))
-                item.last_good = item.current - 1;
-            else
-                picture.select_frame(gfx::kTimeDimension, item.last_good);
-            graphics.draw_image_rect_rect_i(picture, gfx::Rect{item.x, item.y, item.w, item.h},
-                                            gfx::Rect{0, 0, picture.width(), picture.height()}, Gdiplus::UnitPixel);
-        }
-        graphics.flush(Gdiplus::FlushIntentionSync);
+        item.drawn.keep(frame, composed_dc_.get(), item.x, item.y);
     }
-    if (!inside_redraw || to_screen) copy_to_screen(rect);
+    if (inside_redraw && !to_screen) return;
+    if (has_children) {
+        copy_to_screen(rect);
+    } else {
+        win::WindowDC screen(window_);
+        if (screen)
+            ::BitBlt(screen.get(), rect.left, rect.top, item.w, item.h, composed_dc_.get(), rect.left, rect.top,
+                     SRCCOPY);
+    }
 }
 
 bool CanvasPanel::pause_animation(int index) {
     if (index < 1 || std::size_t(index) > animations_.size()) return false;
     AnimationItem& item = animations_[std::size_t(index) - 1];
-    if (window_) ::KillTimer(window_, item.timer_id);
+    stop_timer(item);
     item.paused = true;
     draw_frame(index, true, true);
     return true;
@@ -918,6 +973,7 @@ bool CanvasPanel::move_animation(std::optional<int> x, std::optional<int> y, std
     // The composed picture first: later paints copy from it, so a frame
     // left there would come back at the old place.
     restore_rect(composed_dc_.get(), old);
+    item.drawn.forget();
     copy_to_screen(old);
     if (composed_dc_) skin::mirror_to_composite(window_, composed_dc_.get(), false, false);
     if (x) item.x = *x;
@@ -931,14 +987,13 @@ bool CanvasPanel::move_animation(std::optional<int> x, std::optional<int> y, std
 void CanvasPanel::remove_animation(int index) {
     if (index < 1 || std::size_t(index) > animations_.size()) return;
     AnimationItem& item = animations_[std::size_t(index) - 1];
-    if (window_) ::KillTimer(window_, item.timer_id);
+    stop_timer(item);
     item.removed = true;
     refresh();
 }
 
 void CanvasPanel::remove_all_animations() {
-    if (window_)
-        for (AnimationItem& item : animations_) ::KillTimer(window_, item.timer_id);
+    for (AnimationItem& item : animations_) stop_timer(item);
     animations_.clear();
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/types.h"
 #include "base/win_handles.h"
+#include "controls/animation_frames.h"
 #include "controls/canvas_layout.h"
 #include "controls/canvas_registry.h"
 #include "gfx/nine_grid_image.h"
@@ -37,7 +38,7 @@ enum PanelShape { kShapeRectangle = 0, kShapeRounded = 1, kShapeHorizontalLine =
 enum Placement { kPlaceTopLeft = 0, kPlaceTopRight = 1, kPlaceCentred = 2, kPlaceStretched = 3, kPlaceTiled = 4 };
 
 struct AnimationItem {
-    ByteBuffer data;  // decoded anew for every frame drawn
+    ByteBuffer data;  // the picture as given
     int x = 0, y = 0, w = 0, h = 0;
     std::uintptr_t timer_id = 0;
     int frame_count = 0;
@@ -46,6 +47,9 @@ struct AnimationItem {
     int last_good = 0;             // 0-based frame last selected
     bool paused = false;
     bool removed = false;
+    DecodedFrames frames;     // decoded once, when added
+    DrawnFrames drawn;        // frames as drawn at (x, y) over the clean picture
+    unsigned timer_ms = 0;    // interval the item's timer runs at; 0 while stopped
 };
 
 struct PictureItem {
@@ -200,6 +204,11 @@ private:
     void draw_text_item(int index, gfx::Graphics* graphics, bool inside_redraw);
     void copy_to_screen(const RECT& rect);
     void arm_timer(AnimationItem& item);
+    void stop_timer(AnimationItem& item);
+    // Client rectangles of the visible children that are not transparent.
+    std::vector<RECT> opaque_child_rects() const;
+    // The clean picture changed under `rect`: drawn frames there are stale.
+    void forget_drawn_frames_over(const RECT& rect);
     void repaint_child_labels();
     void reset();
 
@@ -209,6 +218,7 @@ private:
     int width_ = 0, height_ = 0;
     bool button_down_ = false;
     bool force_redraw_ = false;
+    bool childless_ = false;  // no children at the last look (see draw_frame)
     win::BitmapDC composed_dc_;  // published as "Wxk_Cj"
     win::BitmapDC clean_dc_;     // composed_dc_ without the animations
     int shape_ = kShapeRounded;

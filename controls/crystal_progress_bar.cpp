@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace controls {
@@ -39,6 +40,29 @@ const ColorStyle kColorStyles[] = {
 
 CrystalBarShared g_shared;  // process-wide, set once at start
 
+LRESULT CALLBACK crystal_bar_proc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam);
+
+// What a taken-over bar keeps besides its properties.
+struct BarState {
+    // The off-screen picture of its paints to the screen, kept while the
+    // size stays: made anew for each paint, it costs the system more than
+    // the drawing (under Wine a bitmap compatible with the screen asks the
+    // server about the displays, twice).
+    win::BitmapDC picture;
+    // The control repaints itself while it sets its position (Wine's does
+    // at once); the bar paints once afterwards instead.
+    bool setting_position = false;
+};
+
+BarState* state_of(HWND bar) { return static_cast<BarState*>(win::subclass_state(bar, crystal_bar_proc)); }
+
+// A question for the control itself: straight to its own procedure when
+// the bar has taken it over (no second trip through the bar's).
+LRESULT ask_control(HWND bar, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (state_of(bar)) return win::call_previous(bar, crystal_bar_proc, message, wparam, lparam);
+    return ::SendMessageA(bar, message, wparam, lparam);
+}
+
 int stored_color_style(HWND bar) {
     const int style = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropA(bar, kPropColorStyle)));
     return style >= 1 && style <= 7 ? style : 1;
@@ -56,7 +80,7 @@ Text stored_content(HWND bar) {
 
 void bar_range(HWND bar, int& low, int& high) {
     PBRANGE range{};
-    ::SendMessageA(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    ask_control(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
     low = range.iLow;
     high = range.iHigh;
 }
@@ -91,20 +115,13 @@ void cut_corners(HDC dc, int w, int h, COLORREF face, COLORREF frame) {
     }
 }
 
-}  // namespace
-
-void paint_crystal_bar(HWND bar, HDC target, int w, int h) {
-    if (w <= 0 || h <= 0) return;
-    win::MemoryDC memory(target);
-    win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, w, h));
-    if (!memory || !bitmap) return;
-    HDC dc = memory.get();
-    win::SelectObjectScope select_bitmap(dc, bitmap.get());
+// The bar's whole picture, drawn into the w x h off-screen `dc`.
+void draw_bar_picture(HWND bar, HDC dc, int w, int h) {
     ::SetBkMode(dc, TRANSPARENT);
 
     int low = 0, high = 0;
     bar_range(bar, low, high);
-    const int position = static_cast<int>(::SendMessageA(bar, PBM_GETPOS, 0, 0));
+    const int position = static_cast<int>(ask_control(bar, PBM_GETPOS, 0, 0));
     const ColorStyle& colours = kColorStyles[stored_color_style(bar) - 1];
     const int text_style = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropA(bar, kPropTextStyle)));
 
@@ -140,7 +157,29 @@ void paint_crystal_bar(HWND bar, HDC target, int w, int h) {
         ::SetTextColor(dc, colours.text);
         ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
     }
-    ::BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+}
+
+// A paint to the screen: through the kept picture when the bar has one.
+void paint_to_screen(HWND bar, HDC target, int w, int h) {
+    BarState* state = state_of(bar);
+    if (!state || w <= 0 || h <= 0) return paint_crystal_bar(bar, target, w, h);
+    if (!state->picture || state->picture.width() != w || state->picture.height() != h)
+        state->picture = win::BitmapDC(::CreateCompatibleBitmap(target, w, h), w, h);
+    if (!state->picture) return paint_crystal_bar(bar, target, w, h);
+    draw_bar_picture(bar, state->picture.get(), w, h);
+    ::BitBlt(target, 0, 0, w, h, state->picture.get(), 0, 0, SRCCOPY);
+}
+
+}  // namespace
+
+void paint_crystal_bar(HWND bar, HDC target, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    win::MemoryDC memory(target);
+    win::unique_hbitmap bitmap(::CreateCompatibleBitmap(target, w, h));
+    if (!memory || !bitmap) return;
+    win::SelectObjectScope select_bitmap(memory.get(), bitmap.get());
+    draw_bar_picture(bar, memory.get(), w, h);
+    ::BitBlt(target, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);
 }
 
 namespace {
@@ -149,7 +188,7 @@ void paint_now(HWND bar) {
     RECT rect;
     if (!::GetWindowRect(bar, &rect)) return;
     win::WindowDC dc(bar);
-    if (dc) paint_crystal_bar(bar, dc.get(), rect.right - rect.left, rect.bottom - rect.top);
+    if (dc) paint_to_screen(bar, dc.get(), rect.right - rect.left, rect.bottom - rect.top);
 }
 
 void set_rounded_region(HWND bar) {
@@ -166,7 +205,8 @@ void free_content(HWND bar) {
 }
 
 // At the final destroy, once the bar's procedure is off the control.
-void forget_bar(HWND bar, void*) {
+void forget_bar(HWND bar, void* state) {
+    delete static_cast<BarState*>(state);
     ::RemovePropA(bar, kPropKind);
     ::RemovePropA(bar, kPropColorStyle);
     ::RemovePropA(bar, kPropTextStyle);
@@ -186,9 +226,11 @@ LRESULT CALLBACK crystal_bar_proc(HWND bar, UINT message, WPARAM wparam, LPARAM 
         return 1;  // the paint covers every pixel
     case WM_PAINT: {
         win::PaintDC dc(bar);
+        const BarState* state = state_of(bar);
+        if (state && state->setting_position) return 1;  // painted once the position is set
         RECT client;
         ::GetClientRect(bar, &client);
-        if (dc) paint_crystal_bar(bar, dc.get(), client.right, client.bottom);
+        if (dc) paint_to_screen(bar, dc.get(), client.right, client.bottom);
         return 1;
     }
     case WM_PRINTCLIENT: {
@@ -198,8 +240,13 @@ LRESULT CALLBACK crystal_bar_proc(HWND bar, UINT message, WPARAM wparam, LPARAM 
         return 0;
     }
     case PBM_SETPOS: {
+        BarState* state = state_of(bar);
+        if (state) state->setting_position = true;
         const LRESULT result = win::call_previous(bar, crystal_bar_proc, message, wparam, lparam);
+        if (state) state->setting_position = false;
         paint_now(bar);
+        // The whole bar is painted: what the control asked to have repainted is done.
+        ::ValidateRect(bar, nullptr);
         return result;
     }
     default:
@@ -210,7 +257,8 @@ LRESULT CALLBACK crystal_bar_proc(HWND bar, UINT message, WPARAM wparam, LPARAM 
 
 void take_over(HWND bar) {
     // Refused when the control already has its "Lumen_ZoraRariProc": taken over once.
-    win::install_subclass<crystal_bar_proc>(bar, kPropPreviousProc, nullptr, forget_bar);
+    auto state = std::make_unique<BarState>();
+    if (win::install_subclass<crystal_bar_proc>(bar, kPropPreviousProc, state.get(), forget_bar)) state.release();
     ::SetPropA(bar, kPropKind, reinterpret_cast<HANDLE>(1));
     set_rounded_region(bar);
     ::InvalidateRect(bar, nullptr, FALSE);

@@ -357,6 +357,8 @@ ChildClippedDC::ChildClippedDC(HWND window, HDC given)
     : window_(window), dc_(given ? given : ::GetDC(window)), owned_(given == nullptr) {
     if (!dc_) return;
     if (!owned_) saved_ = ::SaveDC(dc_);
+    HWND first = ::GetWindow(window, GW_CHILD);
+    if (!first) return;  // nothing to keep out: no need to look the window up
     int bound_w = -1, bound_h = -1;
     if (const std::size_t index = record_of(window)) {
         bound_w = record_at(index).client_w;
@@ -366,7 +368,7 @@ ChildClippedDC::ChildClippedDC(HWND window, HDC given)
         bound_w = int(size & 0xFFFF);
         bound_h = int(size >> 16);
     }
-    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = first; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!::IsWindowVisible(child) || find_window_record(child)) continue;
         RECT rect;
         ::GetWindowRect(child, &rect);

@@ -7,6 +7,7 @@
 #include "skin/background.h"
 #include "skin/controls/buttons.h"
 #include "skin/controls/child_messages.h"
+#include "skin/controls/control_common.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/popup_menu.h"
@@ -440,12 +441,10 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
         break;
     case WM_MOUSEHOVER: {
         record.fade.tracking = true;
-        // The hover was asked for after 1 ms, and some systems (Wine) keep
-        // looking for the pointer at that pace for as long as it rests here,
-        // a hit test of the window every timer tick: with the hover come,
-        // only the leave is asked for, at the system's own pace.
-        TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, window, HOVER_DEFAULT};
-        ::TrackMouseEvent(&leave);
+        // The hover has come; only the leave is still wanted. Asked for
+        // alone, it is watched at the system's hover time instead of the
+        // 1 ms asked for the hover (Wine watches by polling at that pace).
+        track_mouse(window, TME_LEAVE);
         break;
     }
     case WM_MOUSELEAVE: {

@@ -50,12 +50,13 @@ void run_detection_monitor(Platform& platform, DetectionView& view, const Text& 
             platform.pumping_delay(kFinishStepMilliseconds);
         } else if (p == kHoldPosition) {
             // Wait for the tool without spinning: the text is written once,
-            // and nothing but the report is looked at until it exists.
+            // and nothing but the report is looked at until it exists, each
+            // time something changes on its way.
             view.set_stage_text(stage);
             holding = true;
             while (!platform.file_exists(report_path)) {
                 if (view.stop_requested()) return;
-                platform.pumping_delay(kHoldPollMilliseconds);
+                platform.wait_for_change(report_path, kHoldLookMilliseconds);
             }
         } else if (stage) {
             view.set_stage_text(stage);

@@ -30,9 +30,9 @@ public:
     virtual bool stop_requested() { return false; }
 };
 
-// How long the monitor waits between two looks for the report while the bar
-// holds at 80.
-constexpr unsigned kHoldPollMilliseconds = 50;
+// While the bar holds at 80 the monitor looks for the report whenever
+// something changes where it is to appear, and at the latest after this long.
+constexpr unsigned kHoldLookMilliseconds = 500;
 constexpr unsigned kFinishStepMilliseconds = 20;
 constexpr int kLongestPacingWait = 1500;
 

@@ -56,6 +56,10 @@ public:
     virtual std::uint32_t tick_count() = 0;
     // Waits, processing the calling thread's messages meanwhile.
     virtual void pumping_delay(unsigned milliseconds) = 0;
+    // Waits like pumping_delay, but only until something is created,
+    // renamed or deleted in the nearest folder above `path` that exists (or
+    // below it): the moment `path` may have appeared. At most `milliseconds`.
+    virtual void wait_for_change(const Text& path, unsigned milliseconds) = 0;
 };
 
 }  // namespace detection

@@ -6,21 +6,20 @@
 
 namespace detection {
 
-namespace {
-
-// One wait of a relative due time in 100-nanosecond units.
-void wait_pumping(LONGLONG hundred_nanoseconds) {
-    win::unique_handle timer(::CreateWaitableTimerA(nullptr, FALSE, nullptr));
+bool PumpingTimer::wait(long long hundred_nanoseconds, HANDLE also) {
+    if (!timer_) timer_.reset(::CreateWaitableTimerA(nullptr, FALSE, nullptr));
     LARGE_INTEGER due;
     due.QuadPart = -hundred_nanoseconds;
-    if (!timer || !::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) {
-        ::Sleep(static_cast<DWORD>(hundred_nanoseconds / 10000));
-        return;
+    if (!timer_ || !::SetWaitableTimer(timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
+        const DWORD milliseconds = static_cast<DWORD>(hundred_nanoseconds / 10000);
+        return also ? ::WaitForSingleObject(also, milliseconds) == WAIT_OBJECT_0 : (::Sleep(milliseconds), false);
     }
     bool quit = false;
     WPARAM quit_code = 0;
-    HANDLE handle = timer.get();
-    while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    HANDLE handles[2] = {timer_.get(), also};
+    const DWORD count = also ? 2 : 1;
+    DWORD woken;
+    while ((woken = ::MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, QS_ALLINPUT)) == WAIT_OBJECT_0 + count) {
         MSG message;
         while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
@@ -34,22 +33,22 @@ void wait_pumping(LONGLONG hundred_nanoseconds) {
     }
     // The caller's own loop must still see a quit request.
     if (quit) ::PostQuitMessage(static_cast<int>(quit_code));
+    return also && woken == WAIT_OBJECT_0 + 1;
 }
-
-}  // namespace
 
 void pumping_delay(unsigned amount, DelayUnit unit) {
     unsigned long long repeats = 1;
-    LONGLONG per_wait = static_cast<LONGLONG>(amount) * 10000;
+    long long per_wait = static_cast<long long>(amount) * 10000;
     switch (unit) {
     case DelayUnit::milliseconds: break;
-    case DelayUnit::microseconds: per_wait = static_cast<LONGLONG>(amount) * 10; break;
+    case DelayUnit::microseconds: per_wait = static_cast<long long>(amount) * 10; break;
     case DelayUnit::seconds: repeats = 1000; break;
     case DelayUnit::minutes: repeats = 60000; break;
     case DelayUnit::hours: repeats = 3600000; break;
     case DelayUnit::days: repeats = 86400000; break;
     }
-    for (unsigned long long i = 0; i < repeats; ++i) wait_pumping(per_wait);
+    PumpingTimer timer;
+    for (unsigned long long i = 0; i < repeats; ++i) timer.wait(per_wait);
 }
 
 }  // namespace detection

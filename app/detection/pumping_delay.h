@@ -1,7 +1,22 @@
 // Waiting without blocking the calling thread's message queue.
 #pragma once
 
+#include "base/win_handles.h"
+
 namespace detection {
+
+// A waitable timer kept for many waits of one thread: a wait is then only
+// setting it and waiting, with no timer made and closed each time.
+class PumpingTimer {
+public:
+    // Waits `hundred_nanoseconds` (relative), processing the calling
+    // thread's messages meanwhile; ends early when `also` (if given) is
+    // signalled, and then answers true.
+    bool wait(long long hundred_nanoseconds, HANDLE also = nullptr);
+
+private:
+    win::unique_handle timer_;
+};
 
 enum class DelayUnit { milliseconds = 0, microseconds = 1, seconds = 2, minutes = 3, hours = 4, days = 5 };
 

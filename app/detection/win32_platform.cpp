@@ -2,6 +2,7 @@
 
 #include "app/detection/pumping_delay.h"
 #include "base/dynamic_api.h"
+#include "base/gbk.h"
 #include "base/win_handles.h"
 
 #include <windows.h>
@@ -19,6 +20,16 @@ bool make_writable(const char* path) {
     const DWORD attributes = ::GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return true;
     return ::SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// The folder a path names its last part in ("C:\\" for "C:\\a"); empty
+// for a path without a folder. GBK-aware: a trail byte may be 0x5C.
+Text parent_folder(const Text& path) {
+    std::size_t last = Text::npos;
+    for (std::size_t i = 0; i < path.size(); i += gbk::char_length(path, i))
+        if (path[i] == '\\' && i + 1 < path.size()) last = i;
+    if (last == Text::npos) return Text();
+    return last > 0 && path[last - 1] == ':' ? path.substr(0, last + 1) : path.substr(0, last);
 }
 
 Text system_folder() {
@@ -138,8 +149,25 @@ int Win32Platform::logical_processor_count() {
 
 std::uint32_t Win32Platform::tick_count() { return ::GetTickCount(); }
 
-void Win32Platform::pumping_delay(unsigned milliseconds) {
-    detection::pumping_delay(milliseconds, DelayUnit::milliseconds);
+void Win32Platform::pumping_delay(unsigned milliseconds) { timer_.wait(static_cast<long long>(milliseconds) * 10000); }
+
+void Win32Platform::wait_for_change(const Text& path, unsigned milliseconds) {
+    // The path's own folder may not exist yet: the nearest one above it that
+    // does is watched, with everything below it.
+    Text folder = parent_folder(path);
+    while (!folder.empty() && path_kind(folder) != PathKind::folder) folder = parent_folder(folder);
+    if (folder != watched_folder_ || !watch_) {
+        watched_folder_ = folder;
+        watch_.reset(folder.empty() ? INVALID_HANDLE_VALUE
+                                    : ::FindFirstChangeNotificationA(folder.c_str(), TRUE,
+                                                                     FILE_NOTIFY_CHANGE_FILE_NAME |
+                                                                         FILE_NOTIFY_CHANGE_DIR_NAME));
+        // What changed before the watch began is not told: the caller looks
+        // once more before the first wait.
+        if (watch_) return;
+    }
+    if (timer_.wait(static_cast<long long>(milliseconds) * 10000, watch_ ? watch_.get() : nullptr))
+        ::FindNextChangeNotification(watch_.get());
 }
 
 void remove_current_folder_from_dll_search() {

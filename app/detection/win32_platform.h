@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/detection/platform.h"
+#include "app/detection/pumping_delay.h"
 
 namespace detection {
 
@@ -21,6 +22,12 @@ public:
     int logical_processor_count() override;
     std::uint32_t tick_count() override;
     void pumping_delay(unsigned milliseconds) override;
+    void wait_for_change(const Text& path, unsigned milliseconds) override;
+
+private:
+    PumpingTimer timer_;  // the monitor waits every 20 ms while finishing: one timer for all
+    Text watched_folder_;
+    win::unique_change_notification watch_;  // on watched_folder_ and below
 };
 
 // Keeps DLLs planted in the current folder out of the program's search path.

@@ -49,6 +49,17 @@ LRESULT CALLBACK handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 const WNDPROC kA = handler<'A'>;
 const WNDPROC kB = handler<'B'>;
 
+// Ends its own subclassing while it handles a ping, looking at its state
+// before and after, and passes the ping on.
+LRESULT CALLBACK ending_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == kPing) {
+        g_log.push_back(win::subclass_state(window, ending_handler) ? "E:state" : "E:no state");
+        win::remove_subclass(window, ending_handler);
+        g_log.push_back(win::subclass_state(window, ending_handler) ? "E:state" : "E:no state");
+    }
+    return win::call_previous(window, ending_handler, message, wparam, lparam);
+}
+
 // A procedure put on the window by other code, by hand, as older code and
 // the system's own controls do.
 WNDPROC g_foreign_previous = nullptr;
@@ -216,6 +227,16 @@ TEST_F(Subclassing, RemovedBelowAForeignProcedureOnlyPassesOn) {
     EXPECT_EQ(destroy(), (Log{"F:WM_DESTROY", "original:WM_DESTROY", "F:WM_NCDESTROY", "original:WM_NCDESTROY"}));
     EXPECT_EQ(g_proc_at_final_destroy, proc_value(foreign_proc));
     EXPECT_EQ(released_a_, 1);
+}
+
+TEST_F(Subclassing, AHandlerEndingItsOwnSubclassingSeesItEndAndStillPassesOn) {
+    int released_e = 0;
+    ASSERT_TRUE(win::install_subclass<ending_handler>(window_, kPropA, &released_e, release<'E'>));
+    ASSERT_TRUE(install_b());
+    EXPECT_EQ(ping(), (Log{"B:ping", "E:state", "E:released", "E:no state", "original:ping"}));
+    EXPECT_EQ(ping(), (Log{"B:ping", "original:ping"}));  // ended: passes on unseen
+    EXPECT_EQ(destroy(), (Log{"B:WM_DESTROY", "original:WM_DESTROY", "B:released", "original:WM_NCDESTROY"}));
+    EXPECT_EQ(released_e, 1);
 }
 
 TEST_F(Subclassing, RefusesASecondInstallOnTheSameChain) {

@@ -4,6 +4,8 @@
 // picture, container bookkeeping and GDI objects over many redraws.
 #include "controls/canvas_panel.h"
 
+#include "gfx/graphics.h"
+#include "gfx/image.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
 #include "skin/engine.h"
@@ -242,6 +244,7 @@ TEST_F(CanvasAnimation, FramesAdvanceOnThePanelsOwnTimerAtTheGifsDelays) {
         ASSERT_TRUE(next_tick());
         EXPECT_EQ(current(), drawn % 2 + 1);
         EXPECT_EQ(panel_.animation_interval(1), current() == 1 ? 50u : 300u);
+        EXPECT_EQ(panel_.animation(1)->timer_ms, panel_.animation_interval(1)) << "the timer runs at the next delay";
         EXPECT_EQ(::GetPixel(composed, 12, 12), drawn == 1 ? kRed : kBlue);
         shot = snapshot(composed, 100, 80);
     }
@@ -312,6 +315,101 @@ TEST_F(CanvasAnimation, MoveLeavesNoGhostInTheComposedPicture) {
     ::InvalidateRect(board_, nullptr, FALSE);
     ::UpdateWindow(board_);
     EXPECT_TRUE(bare(old_place));
+}
+
+// Frame `index` of a GIF as GDI+ draws it from a fresh decode, at its own
+// size, over what `clean` holds at (x, y).
+win::BitmapDC fresh_frame(const ByteBuffer& gif, int index, HDC clean, int x, int y) {
+    gfx::Image picture;
+    if (!picture.load_bytes(gif)) return win::BitmapDC();
+    const int w = picture.width(), h = picture.height();
+    win::BitmapDC out = skin::new_memory_dc(w, h);
+    ::BitBlt(out.get(), 0, 0, w, h, clean, x, y, SRCCOPY);
+    picture.select_frame(gfx::kTimeDimension, index);
+    gfx::Graphics graphics;
+    if (graphics.from_dc(out.get())) {
+        graphics.draw_image_rect_rect_i(picture, gfx::Rect{0, 0, w, h}, gfx::Rect{0, 0, w, h}, Gdiplus::UnitPixel);
+        graphics.flush(Gdiplus::FlushIntentionSync);
+    }
+    return out;
+}
+
+int differing_pixels(HDC a, int ax, int ay, HDC b, int bx, int by, int w, int h) {
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (::GetPixel(a, ax + x, ay + y) != ::GetPixel(b, bx + x, by + y)) ++count;
+    return count;
+}
+
+// The panel decodes a GIF once and keeps each frame as drawn: what it shows
+// must stay the GIF's own frames, in order, at their delays, over the right
+// background after a move, and leave nothing behind where it was.
+TEST_F(CanvasPanel, KeptFramesAreTheGifsInOrderAtTheirDelaysAndMoveWithoutAGhost) {
+    struct Case {
+        const char* what;
+        ByteBuffer gif;
+    };
+    const Case cases[] = {
+        {"the waiting picture", resources::blob(IDR_WAITING_GIF).copy()},
+        {"see-through frames, three delays",
+         canvas_test::see_through_gif(24, 16, {kRed, kBlue, RGB(0, 160, 0)}, {5, 30, 12, 7})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND board = make_board(window_, 40, 130, 200, 120);
+        controls::CanvasPanel panel;
+        controls::CanvasOptions options;
+        options.shape = controls::kShapeRectangle;
+        options.background = resources::blob(IDR_CONTENT_JPG).copy();  // no two places alike
+        options.placement = controls::kPlaceStretched;
+        ASSERT_GE(panel.attach(board, options), 1u);
+        ASSERT_EQ(panel.add_animation(c.gif, 10, 10), 1);
+        show();
+
+        gfx::Image decoded;
+        ASSERT_TRUE(decoded.load_bytes(c.gif));
+        const int frames = decoded.frame_count(gfx::kTimeDimension);
+        std::vector<int> delays;
+        ASSERT_TRUE(decoded.frame_delays(delays));
+        const controls::AnimationItem* item = panel.animation(1);
+        ASSERT_EQ(item->frame_count, frames);
+        EXPECT_EQ(item->delays, delays);
+
+        auto tick_shows_its_frame = [&](int x, int y, int round) {
+            const int frame = item->current - 1;
+            EXPECT_EQ(panel.animation_interval(1), controls::frame_interval_ms(delays.data(), delays.size(), frame + 1))
+                << "frame " << frame << ", round " << round;
+            ::SendMessageA(board, WM_TIMER, 1u << 16, 0);
+            const win::BitmapDC expected = fresh_frame(c.gif, frame, panel.get_clean_dc(), x, y);
+            EXPECT_EQ(differing_pixels(panel.get_composed_dc(), x, y, expected.get(), 0, 0, item->w, item->h), 0)
+                << "frame " << frame << ", round " << round;
+            EXPECT_EQ(item->current, (frame + 1) % frames + 1);
+        };
+        // Two rounds: the second one shows the kept copies.
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < frames; ++i) tick_shows_its_frame(10, 10, round);
+
+        ASSERT_TRUE(panel.move_animation(90, 60, std::nullopt, std::nullopt, 1));
+        for (int i = 0; i < frames + 1; ++i) tick_shows_its_frame(90, 60, 2);
+        EXPECT_EQ(differing_pixels(panel.get_composed_dc(), 10, 10, panel.get_clean_dc(), 10, 10, item->w, item->h), 0)
+            << "nothing left at the old place";
+        ::DestroyWindow(board);
+    }
+}
+
+TEST_F(CanvasAnimation, AChildMadeWhileItRunsKeepsTheFramesOffItsPlace) {
+    attach({300, 300});
+    ::SendMessageA(board_, WM_TIMER, 1u << 16, 0);  // a step without children
+    ASSERT_EQ(::GetPixel(panel_.get_composed_dc(), 12, 12), kRed);
+    HWND child = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 8, 8, 6, 6, board_, nullptr, nullptr,
+                                   nullptr);
+    ASSERT_TRUE(child);
+    ::SendMessageA(board_, WM_TIMER, 1u << 16, 0);
+    EXPECT_EQ(::GetPixel(panel_.get_composed_dc(), 11, 11), ::GetPixel(panel_.get_clean_dc(), 11, 11))
+        << "no frame under the new child";
+    EXPECT_EQ(::GetPixel(panel_.get_composed_dc(), 16, 16), kBlue) << "the frame around it";
+    ::DestroyWindow(child);
 }
 
 TEST_F(CanvasPanel, ChildLabelDrawsOverThePanelsPicture) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <vector>
 
 namespace canvas_test {
 
@@ -13,6 +14,12 @@ namespace canvas_test {
 // (hundredths of a second), looping forever.
 ByteBuffer solid_gif(int width, int height, const std::array<COLORREF, 2>& colours,
                      const std::array<int, 2>& delays);
+
+// An animated GIF with index 3 see-through: frame i shows a block of
+// colours[i % 3] in the top-left quarter, moved i columns to the right, on
+// nothing (each frame is disposed to the background).
+ByteBuffer see_through_gif(int width, int height, const std::vector<COLORREF>& colours,
+                           const std::vector<int>& delays);
 
 // A PNG in one colour (0xAARRGGBB); with `left_transparent` its left half
 // is fully transparent.

@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 namespace {
 
 const COLORREF kButtonFace = RGB(1, 2, 3);  // easy to tell from every style colour
@@ -38,14 +40,15 @@ protected:
 
     // Paints the bar into a bitmap and reads a pixel.
     struct Canvas {
+        Canvas(int w, int h) : bitmap(::CreateCompatibleBitmap(screen.get(), w, h)), select(dc.get(), bitmap.get()) {}
         win::WindowDC screen{nullptr};
         win::MemoryDC dc{screen.get()};
-        win::unique_hbitmap bitmap{::CreateCompatibleBitmap(screen.get(), kWidth, kHeight)};
-        win::SelectObjectScope select{dc.get(), bitmap.get()};
+        win::unique_hbitmap bitmap;
+        win::SelectObjectScope select;
         COLORREF at(int x, int y) const { return ::GetPixel(dc.get(), x, y); }
     };
-    std::unique_ptr<Canvas> paint() {
-        auto canvas = std::make_unique<Canvas>();
+    std::unique_ptr<Canvas> paint(int w = kWidth, int h = kHeight) {
+        auto canvas = std::make_unique<Canvas>(w, h);
         ::SendMessageA(bar_.handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas->dc.get()), PRF_CLIENT);
         return canvas;
     }
@@ -114,6 +117,41 @@ TEST_F(CrystalBar, RangeAndPositionAreTheControls) {
     EXPECT_EQ(bar_.width(), kWidth);
     EXPECT_EQ(bar_.height(), kHeight);
     EXPECT_EQ(bar_.create(parent_, 0, 0, 1, 1), bar_.handle());  // already created
+}
+
+TEST_F(CrystalBar, TheScreenShowsThePrintedPictureAfterEachStepAndAResize) {
+    // Paints to the screen go through a picture the bar keeps while its
+    // size stays; what they show must be what a fresh paint makes.
+    ::ShowWindow(parent_, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(parent_);
+    bar_.set_text_style(5, "当前进度:");
+    auto screen_matches_print = [&](const char* when) {
+        RECT size;
+        ::GetWindowRect(bar_.handle(), &size);
+        const int w = size.right - size.left, h = size.bottom - size.top;
+        const auto printed = paint(w, h);
+        win::WindowDC screen(bar_.handle());
+        win::unique_hrgn shape(::CreateRectRgn(0, 0, 0, 0));
+        ASSERT_NE(::GetWindowRgn(bar_.handle(), shape.get()), ERROR) << when;
+        int differing = 0, compared = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!::PtInRegion(shape.get(), x, y)) continue;  // cut off by the rounded corners
+                ++compared;
+                if (::GetPixel(screen.get(), x, y) != printed->at(x, y)) ++differing;
+            }
+        EXPECT_GT(compared, w * h / 2) << when;
+        EXPECT_EQ(differing, 0) << when;
+    };
+    for (int position : {0, 57, 58, 100}) {
+        bar_.set_position(position);
+        screen_matches_print(("position " + std::to_string(position)).c_str());
+    }
+    const int wider = kWidth + 40, taller = kHeight + 4;
+    bar_.move(nullptr, nullptr, &wider, &taller, false);
+    ::UpdateWindow(bar_.handle());
+    bar_.set_position(40);
+    screen_matches_print("resized");
 }
 
 TEST(CrystalBarAttach, OnlyProgressControls) {

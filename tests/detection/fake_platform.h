@@ -53,6 +53,12 @@ public:
         delays.push_back(milliseconds);
         if (on_delay) on_delay(milliseconds);
     }
+    // Waits for a change are delays too; `watched` gets their paths.
+    std::vector<Text> watched;
+    void wait_for_change(const Text& path, unsigned milliseconds) override {
+        watched.push_back(path);
+        pumping_delay(milliseconds);
+    }
 };
 
 // Records what the monitor shows; the bar behaves like a progress control

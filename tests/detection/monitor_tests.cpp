@@ -26,8 +26,9 @@ struct MonitorRun {
         view.on_position_read = [this, appear_at](int p) {
             if (appear_at > 0 && p >= appear_at) report = true;
         };
-        platform.on_delay = [this, appear_at, hold_polls](unsigned ms) {
-            if (appear_at < 0 && ms == detection::kHoldPollMilliseconds && ++holds >= hold_polls) report = true;
+        platform.on_delay = [this, appear_at, hold_polls](unsigned) {
+            // A wait for a change is a wait while holding.
+            if (appear_at < 0 && platform.watched.size() > holds && ++holds >= hold_polls) report = true;
         };
     }
     void run() { detection::run_detection_monitor(platform, view, kReport); }
@@ -78,9 +79,7 @@ TEST(Monitor, HoldingAtEightyWaitsBetweenLooksAndWritesTheTextOnce) {
     run.view.on_position_read = [&](int p) { position_reads_while_holding += (p == 80 && run.holds > 0); };
     run.run();
     EXPECT_LE(position_reads_while_holding, 1);  // only the report is looked at while holding
-    std::size_t hold_waits = std::count(run.platform.delays.begin(), run.platform.delays.end(),
-                                        detection::kHoldPollMilliseconds);
-    EXPECT_EQ(hold_waits, 40u);
+    EXPECT_EQ(run.platform.watched, std::vector<Text>(40, kReport)) << "each wait while holding watches the report";
     EXPECT_EQ(std::count_if(run.view.stages.begin(), run.view.stages.end(),
                             [](const auto& s) { return s.second == "正在检测硬盘..."; }),
               1);
@@ -118,8 +117,8 @@ TEST(Monitor, StopsAtTheNextStepWhilePacingAndShowsNothingMore) {
 TEST(Monitor, StopsWhileHoldingAtEightyForAReportThatNeverComes) {
     MonitorRun run(79, -1, 1000000);
     unsigned polls = 0;
-    run.platform.on_delay = [&](unsigned ms) {
-        if (ms == detection::kHoldPollMilliseconds) run.view.stop = ++polls == 5;
+    run.platform.on_delay = [&](unsigned) {
+        if (run.platform.watched.size() > polls) run.view.stop = ++polls == 5;
     };
     run.run();
     EXPECT_EQ(polls, 5u);

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <thread>
+
 namespace {
 
 class ScratchFolder {
@@ -103,6 +105,34 @@ TEST(Win32Platform, VanishedReportGivesTheEmptySummary) {
     EXPECT_FALSE(view.recommendation.empty());
 }
 
+TEST(Win32Platform, WaitingForTheReportEndsWhenItAppearsNotAtTheLimit) {
+    ScratchFolder scratch;
+    detection::Win32Platform platform;
+    const Text reports = scratch.file("Reports");
+    const Text report = reports + "\\kcp.ini";
+    // The tool makes the report's folder, then the report, a little later.
+    std::thread tool([&] {
+        ::Sleep(200);
+        ::CreateDirectoryA(reports.c_str(), nullptr);
+        ::Sleep(200);
+        const std::uint8_t bytes[] = {'[', ']'};
+        detection::Win32Platform().write_file(report, bytes, sizeof bytes);
+    });
+    const DWORD start = ::GetTickCount();
+    int waits = 0;
+    while (!platform.file_exists(report) && waits < 20) {
+        platform.wait_for_change(report, 10000);
+        ++waits;
+    }
+    const DWORD elapsed = ::GetTickCount() - start;
+    tool.join();
+    EXPECT_TRUE(platform.file_exists(report));
+    EXPECT_LT(elapsed, 5000u) << "woken by the changes, not by the 10 s limit";
+    EXPECT_LE(waits, 8) << "no busy waiting";
+    ::DeleteFileA(report.c_str());
+    ::RemoveDirectoryA(reports.c_str());
+}
+
 int timer_ticks = 0;
 void CALLBACK count_tick(HWND, UINT, UINT_PTR, DWORD) { ++timer_ticks; }
 
@@ -115,6 +145,20 @@ TEST(PumpingDelay, WaitsWhileHandlingTheThreadsMessages) {
     ::KillTimer(nullptr, timer);
     EXPECT_GE(elapsed, 180u);
     EXPECT_GT(timer_ticks, 3);  // timer messages were dispatched during the wait
+}
+
+TEST(PumpingDelay, AKeptTimerWaitsItsWholeTimeEveryTime) {
+    // The platform keeps one timer for all of the monitor's waits: a wait
+    // after one that fired must not end at once.
+    detection::Win32Platform platform;
+    timer_ticks = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, count_tick);
+    const DWORD start = ::GetTickCount();
+    for (int i = 0; i < 3; ++i) platform.pumping_delay(100);
+    const DWORD elapsed = ::GetTickCount() - start;
+    ::KillTimer(nullptr, timer);
+    EXPECT_GE(elapsed, 280u);
+    EXPECT_GT(timer_ticks, 3);
 }
 
 TEST(PumpingDelay, KeepsAQuitRequestForTheCallersLoop) {

@@ -7,7 +7,8 @@
 # Needs: ImageMagick 6 (`convert`, `identify`) and the WenQuanYi Zen Hei font
 # (Debian packages: imagemagick fonts-wqy-zenhei), plus awk and coreutils.
 # python3 (standard library only) is used only as a fallback to write the tray
-# icon if ImageMagick does not produce the exact BMP-in-ICO layout.
+# icon if ImageMagick does not produce the exact BMP-in-ICO layout; perl
+# takes ImageMagick's private blocks out of the GIF.
 #
 # Usage: tools/artwork/make-artwork.sh [output-dir]     (run from anywhere)
 
@@ -197,7 +198,40 @@ make_waiting() {
         frames+=("$work/wait-$f.png")
     done
     im -delay 8 -dispose None "${frames[@]}" +dither -colors 64 \
-        -loop 0 -strip "GIF:$out_dir/waiting.gif"
+        -loop 0 -strip "GIF:$work/waiting.gif"
+    gif_without_private_blocks < "$work/waiting.gif" > "$out_dir/waiting.gif"
+}
+
+# Copies a GIF without the application extensions other than the loop
+# count's (NETSCAPE2.0). ImageMagick puts one of its own ("ImageMagick",
+# a gamma) between each frame's control block and its image, and some
+# decoders (Wine's) then lose the frame delays of all frames but the first.
+gif_without_private_blocks() {
+    perl -e '
+        use strict; use warnings;
+        binmode STDIN; binmode STDOUT;
+        local $/; my $d = <STDIN>;
+        my $table = sub { my $flags = shift; $flags & 0x80 ? 3 * (2 << ($flags & 7)) : 0 };
+        my $blocks = sub { my $q = shift; for (;;) { my $n = ord substr($d, $q, 1); $q += 1 + $n; return $q if !$n } };
+        my $p = 13 + $table->(ord substr($d, 10, 1));
+        my $out = substr($d, 0, $p);
+        while ($p < length $d) {
+            my $c = substr($d, $p, 1);
+            if ($c eq "\x3B") { $out .= $c; last }
+            my $end;
+            if ($c eq "\x21") {
+                $end = $blocks->($p + 2);
+                my $private = substr($d, $p + 1, 1) eq "\xFF" && substr($d, $p + 3, 11) ne "NETSCAPE2.0";
+                $out .= substr($d, $p, $end - $p) unless $private;
+            } elsif ($c eq "\x2C") {
+                $end = $blocks->($p + 11 + $table->(ord substr($d, $p + 9, 1)));
+                $out .= substr($d, $p, $end - $p);
+            } else {
+                die "make-artwork: not a GIF block at byte $p\n";
+            }
+            $p = $end;
+        }
+        print $out;'
 }
 
 ###########################################################################
