@@ -16,8 +16,8 @@ fi
 
 # Waits for a background program and checks its exit code.
 expect_exit_zero() {
-  local pid=$1 what=$2 status=0
-  for _ in $(seq 1 300); do
+  local pid=$1 what=$2 status=0 deadline=$((SECONDS + $(hw_scaled_seconds 30)))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
