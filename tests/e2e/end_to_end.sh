@@ -6,13 +6,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../wine/prefix.sh"
-hw_prepare_prefix
-program=$(hw_windows_path "$1")
-probe=$(hw_windows_path "$2")
-
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
+hw_prepare_prefix
+hw_start_session
+program=$(hw_windows_path "$1")
+probe=$(hw_windows_path "$2")
 
 # Waits for a background program and checks its exit code.
 expect_exit_zero() {

@@ -1,6 +1,6 @@
 # Shared set-up of the Wine prefixes used by the tests and the demo run.
 # Sourced by bash scripts; defines hw_wine, hw_wineserver, hw_windows_path,
-# hw_scaled_seconds and hw_prepare_prefix.
+# hw_scaled_seconds, hw_prepare_prefix and hw_start_session.
 #   WINEARCH      win32 (the shipped 32-bit build) or win64 (the test build)
 #   WINEPREFIX    prefix folder, made on first use
 #   HW_SCRATCH    scratch folder for test drives
@@ -88,22 +88,10 @@ REG
   touch "$WINEPREFIX/.hw-ready-4"
 )
 
-# Starts the prefix's Wine session (its server and the system's own
-# processes) unless one runs. A program that starts the session hands those
-# processes its standard output, which they keep open as long as the session
-# lasts, and ctest waits for a test's output to close: one test would wait
-# for every later test that keeps the session alive.
-# (Its processes must not keep the lock either: fd 9 in hw_prepare_prefix.)
-hw_start_session() {
-  if hw_wineserver </dev/null >/dev/null 2>&1 9>&-; then
-    hw_wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
-  fi
-}
-
-# Creates the prefix once (several tests may start at the same time) and
-# starts its session. With HW_PREFIX_TEMPLATE set (the tests' prefixes), the
-# prefix is a copy of that one, made first, with the tests' own settings:
-# one wineboot for all the prefixes of a build tree.
+# Creates the prefix once (several tests may start at the same time). With
+# HW_PREFIX_TEMPLATE set (the tests' prefixes), the prefix is a copy of that
+# one, made first, with the tests' own settings: one wineboot for all the
+# prefixes of a build tree.
 hw_prepare_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")" "$HW_SCRATCH/d"
   if [ -n "${HW_PREFIX_TEMPLATE:-}" ]; then
@@ -129,6 +117,21 @@ hw_prepare_prefix() {
     if [ -n "${HW_SHIPPED_BIN_DIR:-}" ]; then
       ln -sfn "$HW_SHIPPED_BIN_DIR" "$WINEPREFIX/dosdevices/s:"
     fi
-    hw_start_session
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# Starts the prepared prefix's Wine session (its server and the system's own
+# processes) on the current display, unless one runs. A program that starts
+# the session hands those processes its standard output, which they keep
+# open as long as the session lasts, and ctest waits for a test's output to
+# close: one test would wait for every later test that keeps the session
+# alive. The test runners call this before each test program.
+hw_start_session() {
+  (
+    flock 9
+    # The session's processes must not hold the lock (fd 9) either.
+    if hw_wineserver </dev/null >/dev/null 2>&1 9>&-; then
+      hw_wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    fi
   ) 9>"$WINEPREFIX.lock"
 }
