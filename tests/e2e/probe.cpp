@@ -17,13 +17,22 @@
 
 namespace {
 
+// Lets 25 ms pass while the probe's own window (the clipboard's owner)
+// answers what it is sent: the program's copy sends it WM_DESTROYCLIPBOARD
+// and waits for the answer.
+void pump_a_while() {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
+}
+
 // Waits up to `timeout_ms` (stretched for a slow machine) for `condition`.
 bool wait_for(const std::function<bool()>& condition, DWORD timeout_ms) {
-    return hw_test::wait_until(condition, timeout_ms, [] { ::Sleep(25); });
+    return hw_test::wait_until(condition, timeout_ms, pump_a_while);
 }
 
 // Lets `ms` (stretched) pass: for checks that something does not happen.
-void pause_for(DWORD ms) { ::Sleep(DWORD(hw_test::scaled_ms(ms))); }
+void pause_for(DWORD ms) { hw_test::run_for(ms, pump_a_while); }
 
 // The window's text, answered by the program's own thread. That thread may
 // be busy painting for seconds on a slow machine: the probe waits for it
@@ -63,10 +72,22 @@ Text read_file(const char* path) {
     return Text(buffer, read);
 }
 
-// Ctrl+C typed at the main window, brought to the front first.
+// The window of the main window's thread that has the keyboard focus.
+HWND thread_focus(HWND main) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// Ctrl+C typed at the main window, brought to the front first with the
+// keyboard focus on it or one of its controls, as a user would type it.
 void press_ctrl_c(HWND main) {
     ::SetForegroundWindow(main);
-    wait_for([&] { return ::GetForegroundWindow() == main; }, 2000);
+    wait_for([&] {
+        const HWND focus = thread_focus(main);
+        return ::GetForegroundWindow() == main && (focus == main || ::IsChild(main, focus));
+    }, 2000);
     INPUT keys[4] = {};
     const WORD order[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
     for (int i = 0; i < 4; ++i) {
@@ -77,16 +98,12 @@ void press_ctrl_c(HWND main) {
     ::SendInput(4, keys, sizeof(INPUT));
 }
 
-// Where the keys would go: the foreground window, and the active and focus
-// windows of the main window's thread.
+// Where the keys would go: the foreground window and the main window's
+// thread's focus.
 std::string key_target(HWND main) {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info);
     char text[160];
-    std::snprintf(text, sizeof text, "main %p, foreground %p, its thread's active %p, focus %p",
-                  static_cast<void*>(main), static_cast<void*>(::GetForegroundWindow()),
-                  static_cast<void*>(info.hwndActive), static_cast<void*>(info.hwndFocus));
+    std::snprintf(text, sizeof text, "main %p, foreground %p, focus %p", static_cast<void*>(main),
+                  static_cast<void*>(::GetForegroundWindow()), static_cast<void*>(thread_focus(main)));
     return text;
 }
 
@@ -128,6 +145,11 @@ int logical_processors() {
 }
 
 TEST(Success, DetectsShowsTheSummaryAndRecommends) {
+    // The pointer rests off the window. Each time it enters a window of the
+    // program (one appearing or changing shape under it), Wine sets the
+    // program's modifier keys to what the X server holds, which knows
+    // nothing of the Ctrl the probe types: a Ctrl+C could lose its Ctrl.
+    ::SetCursorPos(0, 0);
     HWND main = find_main_window();
     ASSERT_TRUE(main) << "main window never appeared";
     HWND tab = ::GetDlgItem(main, app::kIdContentTab);
@@ -202,7 +224,8 @@ TEST(Success, DetectsShowsTheSummaryAndRecommends) {
     const DWORD before_copy = ::GetClipboardSequenceNumber();
     press_ctrl_c(main);
     EXPECT_TRUE(wait_for([&] { return ::GetClipboardSequenceNumber() != before_copy; }, 5000))
-        << "Ctrl+C copied nothing; " << key_target(main);
+        << "Ctrl+C copied nothing; " << key_target(main) << "; clipboard " << clipboard_text(CF_TEXT).substr(0, 20)
+        << ", sequence " << before_copy << " -> " << ::GetClipboardSequenceNumber();
     EXPECT_TRUE(wait_for([&] { return clipboard_text(CF_UNICODETEXT) == copied; }, 5000))
         << "Unicode text: " << clipboard_text(CF_UNICODETEXT);
     EXPECT_EQ(clipboard_text(CF_TEXT), copied);
