@@ -78,11 +78,10 @@ protected:
     std::vector<Band> ink_bands(int label_x, int width, int rows) {
         std::vector<Band> bands;
         const int left = kPanelX + label_x, top = kPanelY + kLabelTop;
+        const skin_test::Pixels frame(record().dc_frame.get()), skin(record().dc_background.get());
         for (int row = 0; row < rows; ++row) {
             bool ink = false;
-            for (int x = left; x < left + width && !ink; ++x)
-                ink = ::GetPixel(record().dc_frame.get(), x, top + row) !=
-                      ::GetPixel(record().dc_background.get(), x, top + row);
+            for (int x = left; x < left + width && !ink; ++x) ink = frame.at(x, top + row) != skin.at(x, top + row);
             if (!ink) continue;
             if (!bands.empty() && bands.back().bottom == row)
                 bands.back().bottom = row + 1;

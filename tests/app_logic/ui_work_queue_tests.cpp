@@ -1,4 +1,5 @@
 #include "app/ui_work_queue.h"
+#include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,8 @@ TEST(UiWorkQueue, DeliveryReturningWhileTheWorkStillRunsWaitsForIt) {
         returned = true;
     });
     while (!started) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Time for a worker that wrongly leaves early to do so.
+    std::this_thread::sleep_for(std::chrono::milliseconds(hw_test::scaled_ms(50)));
     EXPECT_FALSE(returned.load());
     release = true;
     worker.join();

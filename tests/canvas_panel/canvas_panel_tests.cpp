@@ -15,6 +15,7 @@
 #include "skin/skinned_window.h"
 #include "tests/canvas_panel/gif_fixture.h"
 #include "tests/skin/support.h"
+#include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,13 @@ HWND make_board(HWND parent, int x, int y, int w, int h) {
                              ::GetModuleHandleA(nullptr), nullptr);
 }
 
-// Pumps until `done` holds or `limit_ms` passed.
+// Pumps until `done` holds or `limit_ms` (stretched for a slow machine) passed.
 template <class Done>
 bool pump_until(Done done, DWORD limit_ms) {
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > limit_ms) return false;
+    return hw_test::wait_until(done, limit_ms, [] {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         skin_test::pump();
-    }
-    return true;
+    });
 }
 
 win::BitmapDC snapshot(HDC source, int w, int h) {

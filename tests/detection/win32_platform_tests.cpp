@@ -3,6 +3,7 @@
 #include "app/detection/pumping_delay.h"
 #include "app/detection/win32_platform.h"
 #include "tests/detection/fake_platform.h"
+#include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -139,11 +140,13 @@ void CALLBACK count_tick(HWND, UINT, UINT_PTR, DWORD) { ++timer_ticks; }
 TEST(PumpingDelay, WaitsWhileHandlingTheThreadsMessages) {
     timer_ticks = 0;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, count_tick);
+    // Long enough for several ticks, even on a slow machine.
+    const DWORD delay = DWORD(hw_test::scaled_ms(200));
     const DWORD start = ::GetTickCount();
-    detection::pumping_delay(200, detection::DelayUnit::milliseconds);
+    detection::pumping_delay(delay, detection::DelayUnit::milliseconds);
     const DWORD elapsed = ::GetTickCount() - start;
     ::KillTimer(nullptr, timer);
-    EXPECT_GE(elapsed, 180u);
+    EXPECT_GE(elapsed, delay - 20);  // the tick count's granularity
     EXPECT_GT(timer_ticks, 3);  // timer messages were dispatched during the wait
 }
 

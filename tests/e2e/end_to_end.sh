@@ -6,18 +6,18 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../wine/prefix.sh"
-hw_prepare_prefix
-program=$(hw_windows_path "$1")
-probe=$(hw_windows_path "$2")
-
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
+hw_prepare_prefix
+hw_start_session
+program=$(hw_windows_path "$1")
+probe=$(hw_windows_path "$2")
 
 # Waits for a background program and checks its exit code.
 expect_exit_zero() {
-  local pid=$1 what=$2 status=0
-  for _ in $(seq 1 300); do
+  local pid=$1 what=$2 status=0 deadline=$((SECONDS + $(hw_scaled_seconds 30)))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done

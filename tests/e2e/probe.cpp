@@ -3,6 +3,7 @@
 #include "app/detection/summary.h"
 #include "app/main_window.h"
 #include "skin/popup_menu.h"
+#include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,36 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
 
-bool wait_for(const std::function<bool()>& condition, DWORD timeout_ms) {
-    const DWORD start = ::GetTickCount();
-    while (!condition()) {
-        if (::GetTickCount() - start > timeout_ms) return false;
-        ::Sleep(25);
-    }
-    return true;
+// Lets 25 ms pass while the probe's own window (the clipboard's owner)
+// answers what it is sent: the program's copy sends it WM_DESTROYCLIPBOARD
+// and waits for the answer.
+void pump_a_while() {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
 }
 
+// Waits up to `timeout_ms` (stretched for a slow machine) for `condition`.
+bool wait_for(const std::function<bool()>& condition, DWORD timeout_ms) {
+    return hw_test::wait_until(condition, timeout_ms, pump_a_while);
+}
+
+// Lets `ms` (stretched) pass: for checks that something does not happen.
+void pause_for(DWORD ms) { hw_test::run_for(ms, pump_a_while); }
+
+// The window's text, answered by the program's own thread. That thread may
+// be busy painting for seconds on a slow machine: the probe waits for it
+// rather than taking a busy thread for a hung one.
 Text text_of(HWND window) {
     char buffer[8192] = {};
     DWORD_PTR length = 0;
-    ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000,
-                          &length);
+    if (!::SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL,
+                               UINT(hw_test::scaled_ms(10000)), &length))
+        return "<no answer>";
     return Text(buffer, length);
 }
 
@@ -58,10 +72,22 @@ Text read_file(const char* path) {
     return Text(buffer, read);
 }
 
-// Ctrl+C typed at the main window, brought to the front first.
+// The window of the main window's thread that has the keyboard focus.
+HWND thread_focus(HWND main) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// Ctrl+C typed at the main window, brought to the front first with the
+// keyboard focus on it or one of its controls, as a user would type it.
 void press_ctrl_c(HWND main) {
     ::SetForegroundWindow(main);
-    wait_for([&] { return ::GetForegroundWindow() == main; }, 2000);
+    wait_for([&] {
+        const HWND focus = thread_focus(main);
+        return ::GetForegroundWindow() == main && (focus == main || ::IsChild(main, focus));
+    }, 2000);
     INPUT keys[4] = {};
     const WORD order[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
     for (int i = 0; i < 4; ++i) {
@@ -70,6 +96,15 @@ void press_ctrl_c(HWND main) {
         keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
     }
     ::SendInput(4, keys, sizeof(INPUT));
+}
+
+// Where the keys would go: the foreground window and the main window's
+// thread's focus.
+std::string key_target(HWND main) {
+    char text[160];
+    std::snprintf(text, sizeof text, "main %p, foreground %p, focus %p", static_cast<void*>(main),
+                  static_cast<void*>(::GetForegroundWindow()), static_cast<void*>(thread_focus(main)));
+    return text;
 }
 
 // The clipboard's text in one format, as code page 936 bytes.
@@ -110,6 +145,11 @@ int logical_processors() {
 }
 
 TEST(Success, DetectsShowsTheSummaryAndRecommends) {
+    // The pointer rests off the window. Each time it enters a window of the
+    // program (one appearing or changing shape under it), Wine sets the
+    // program's modifier keys to what the X server holds, which knows
+    // nothing of the Ctrl the probe types: a Ctrl+C could lose its Ctrl.
+    ::SetCursorPos(0, 0);
     HWND main = find_main_window();
     ASSERT_TRUE(main) << "main window never appeared";
     HWND tab = ::GetDlgItem(main, app::kIdContentTab);
@@ -128,12 +168,16 @@ TEST(Success, DetectsShowsTheSummaryAndRecommends) {
     EXPECT_TRUE(::IsWindowVisible(progress));
     EXPECT_EQ(text_of(main), "酷查一键检测硬件 1.5.5");
 
-    // Ctrl+C does nothing before the result shows.
+    // Ctrl+C does nothing before the result shows. A program slow enough to
+    // read the keys only once its result shows copies that whole result
+    // (checked below, once the result is known).
     HWND clipboard_owner = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     set_clipboard_text(clipboard_owner, "before the result");
+    const DWORD before_early_copy = ::GetClipboardSequenceNumber();
     press_ctrl_c(main);
-    ::Sleep(500);
-    EXPECT_EQ(clipboard_text(CF_TEXT), "before the result");
+    pause_for(500);
+    const bool copied_early = ::GetClipboardSequenceNumber() != before_early_copy;
+    const bool result_showed_early = ::IsWindowVisible(result_label) != FALSE;
 
     ASSERT_TRUE(wait_for([&] { return ::IsWindowVisible(result_label) != FALSE; }, 60000)) << "no result look";
     EXPECT_EQ(::SendMessageA(progress, PBM_GETPOS, 0, 0), 100);
@@ -169,7 +213,19 @@ TEST(Success, DetectsShowsTheSummaryAndRecommends) {
                         "\r\n硬盘1：ST1000DM003-1CH162 (1000 GB, SATA)"
                         "\r\n硬盘3：Samsung SSD 850 EVO (250 GB, SATA)"
                         "\r\n内存：8 GB (Kingston 4GB ，Samsung 4GB )";
+    if (copied_early) {
+        EXPECT_TRUE(result_showed_early) << "Ctrl+C copied before the result showed";
+        EXPECT_TRUE(wait_for([&] { return clipboard_text(CF_TEXT) == copied; }, 5000)) << clipboard_text(CF_TEXT);
+    }
+    set_clipboard_text(clipboard_owner, "after the result");
+    // Watched by its sequence number until the program has started: a probe
+    // holding the clipboard open to look would make the program's own
+    // OpenClipboard fail.
+    const DWORD before_copy = ::GetClipboardSequenceNumber();
     press_ctrl_c(main);
+    EXPECT_TRUE(wait_for([&] { return ::GetClipboardSequenceNumber() != before_copy; }, 5000))
+        << "Ctrl+C copied nothing; " << key_target(main) << "; clipboard " << clipboard_text(CF_TEXT).substr(0, 20)
+        << ", sequence " << before_copy << " -> " << ::GetClipboardSequenceNumber();
     EXPECT_TRUE(wait_for([&] { return clipboard_text(CF_UNICODETEXT) == copied; }, 5000))
         << "Unicode text: " << clipboard_text(CF_UNICODETEXT);
     EXPECT_EQ(clipboard_text(CF_TEXT), copied);
@@ -188,14 +244,14 @@ TEST(Success, ClosesToTheTrayAndExitsAfterConfirmation) {
 
     ::PostMessageA(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(wait_for([&] { return !::IsWindowVisible(main); }, 5000)) << "close did not hide the window";
-    ::Sleep(300);
+    pause_for(300);
     EXPECT_TRUE(::IsWindow(main)) << "close ended the program";
 
     // The tray icon: a left click does nothing, a right click opens the menu,
     // whose first item now offers to show the window.
     auto open_menu = [] { return ::FindWindowA("#32768", nullptr); };
     ::PostMessageA(main, app::kMsgTrayEvent, 1, WM_LBUTTONUP);
-    ::Sleep(500);
+    pause_for(500);
     EXPECT_FALSE(open_menu() && ::IsWindowVisible(open_menu())) << "a left click opened the menu";
     ::PostMessageA(main, app::kMsgTrayEvent, 1, WM_RBUTTONUP);
     HWND menu_window = nullptr;
@@ -229,7 +285,7 @@ TEST(Success, ClosesToTheTrayAndExitsAfterConfirmation) {
     EXPECT_EQ(text_of(::GetDlgItem(question, 0xFFFF)), "是否要退出程序？");
     ::PostMessageA(question, WM_COMMAND, IDNO, 0);
     ASSERT_TRUE(wait_for([&] { return !::IsWindow(question); }, 5000));
-    ::Sleep(300);
+    pause_for(300);
     EXPECT_TRUE(::IsWindow(main));
 
     // Exit, answered Yes: the window goes and the program ends.

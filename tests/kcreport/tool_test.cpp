@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/kcreport/json_check.h"
+#include "tests/test_time.h"
 #include "tools/kcreport/parsers/smbios.h"
 #include "tools/kcreport/report/report_text.h"
 #include "tools/kcreport/report/windows11.h"
@@ -78,7 +79,7 @@ public:
             return std::nullopt;
         }
         std::optional<DWORD> code;
-        if (WaitForSingleObject(process.hProcess, kToolTimeoutMs) == WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process.hProcess, DWORD(hw_test::scaled_ms(kToolTimeoutMs))) == WAIT_OBJECT_0) {
             DWORD exit_code = 0;
             GetExitCodeProcess(process.hProcess, &exit_code);
             code = exit_code;

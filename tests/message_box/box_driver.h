@@ -4,6 +4,7 @@
 #pragma once
 
 #include "skin/engine.h"
+#include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -69,7 +70,8 @@ private:
         for (HWND box : thread_dialogs()) {
             if (driver->done_.count(box) || !::IsWindow(box)) continue;
             const int tick = ++driver->ticks_[box];
-            if (tick > 500) {
+            if (tick == 1) driver->first_seen_[box] = ::GetTickCount();
+            if (::GetTickCount() - driver->first_seen_[box] > hw_test::scaled_ms(kLeftOpenMs)) {
                 ADD_FAILURE() << "a box was left open";
                 driver->done_.insert(box);
                 ::EndDialog(box, IDCANCEL);
@@ -79,9 +81,13 @@ private:
         }
     }
 
+    // A box still open after this long (stretched) was forgotten by its step.
+    static constexpr DWORD kLeftOpenMs = 5000;
+
     Step step_;
     UINT_PTR timer_ = 0;
     std::map<HWND, int> ticks_;
+    std::map<HWND, DWORD> first_seen_;
     std::set<HWND> done_;
 };
 

@@ -5,6 +5,7 @@
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "tests/message_box/box_driver.h"
+#include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,11 @@ protected:
 };
 
 // A slower fade for the checks that must catch one running: opening a box
-// takes longer than the normal quarter second on a busy machine.
+// takes longer than the normal quarter second on a busy machine, and longer
+// still on a slow one.
 class SlowFade {
 public:
-    SlowFade() { skin::set_fade_in_pace(8); }
+    SlowFade() { skin::set_fade_in_pace(int(8 * hw_test::time_scale())); }
     ~SlowFade() { skin::set_fade_in_pace(1); }
 };
 

@@ -4,6 +4,7 @@
 #include "skin/skin_window.h"
 #include "skin/skinned_window.h"
 #include "tests/skin/support.h"
+#include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,18 @@ protected:
         POINT screen = point;
         ::ClientToScreen(window_, &screen);
         ::SetCursorPos(screen.x, screen.y);  // so the mouse tracking sees it inside
-        skin_test::pump();                   // the move the system reports for it
+        // The move the system reports for it, and nothing else: a fade timer
+        // it starts must not run here, where a slow machine would let it
+        // finish the whole fade before the test's own ticks.
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ::DispatchMessageA(&message);
         ::SendMessageA(window_, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
         // What the mouse tracking the move asked for reports next.
         ::SendMessageA(window_, WM_MOUSEHOVER, 0, MAKELPARAM(point.x, point.y));
     }
     void tick() { ::SendMessageA(window_, WM_TIMER, skin::fade_timer_id(window_), 0); }
     bool fade_timer_queued() {
-        ::Sleep(80);
+        ::Sleep(DWORD(hw_test::scaled_ms(80)));
         MSG message;
         return ::PeekMessageA(&message, window_, WM_TIMER, WM_TIMER, PM_NOREMOVE) &&
                message.wParam == skin::fade_timer_id(window_);

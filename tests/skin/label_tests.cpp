@@ -28,16 +28,18 @@ protected:
     skin::WindowSkinRecord& record() { return skin::record_at(skin::record_of(window_)); }
     // Pixels of the label in the composite that differ from the bare skin.
     int drawn_pixels(int top, int bottom, int left = 0, int right = kW) {
+        const skin_test::Pixels frame(record().dc_frame.get()), skin(record().dc_background.get());
         int count = 0;
         for (int y = kY + top; y < kY + bottom; y += 1)
             for (int x = kX + left; x < kX + right; x += 1)
-                if (::GetPixel(record().dc_frame.get(), x, y) != ::GetPixel(record().dc_background.get(), x, y))
-                    ++count;
+                if (frame.at(x, y) != skin.at(x, y)) ++count;
         return count;
     }
     int rightmost_drawn_column() {
+        const skin_test::Pixels frame(record().dc_frame.get()), skin(record().dc_background.get());
         for (int x = kW - 1; x >= 0; --x)
-            if (drawn_pixels(0, kH, x, x + 1)) return x;
+            for (int y = 0; y < kH; ++y)
+                if (frame.at(kX + x, kY + y) != skin.at(kX + x, kY + y)) return x;
         return -1;
     }
     static constexpr int kX = 40, kY = 130, kW = 500, kH = 280;

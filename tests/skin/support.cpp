@@ -78,10 +78,35 @@ COLORREF pixel_of(HDC dc, int x, int y) {
 }
 
 bool differs(HDC a, HDC b, const RECT& area) {
+    const Pixels first(a), second(b);
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
-            if (::GetPixel(a, x, y) != ::GetPixel(b, x, y)) return true;
+            if (first.at(x, y) != second.at(x, y)) return true;
     return false;
+}
+
+Pixels::Pixels(HDC dc) {
+    BITMAP source = {};
+    ::GetObjectA(::GetCurrentObject(dc, OBJ_BITMAP), sizeof source, &source);
+    width_ = source.bmWidth;
+    height_ = source.bmHeight;
+    if (width_ <= 0 || height_ <= 0) return;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // top-down: row y at y * width
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    win::BitmapDC copy(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), width_, height_);
+    if (!copy.get() || !::BitBlt(copy.get(), 0, 0, width_, height_, dc, 0, 0, SRCCOPY)) {
+        width_ = height_ = 0;
+        return;
+    }
+    ::GdiFlush();
+    const auto* first = static_cast<const DWORD*>(bits);
+    bits_.assign(first, first + std::size_t(width_) * std::size_t(height_));
 }
 
 }  // namespace skin_test

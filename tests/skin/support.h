@@ -33,4 +33,24 @@ COLORREF pixel_of(HDC dc, int x, int y);
 // True when the two rectangles of the DCs hold different pixels.
 bool differs(HDC a, HDC b, const RECT& area);
 
+// The picture of a memory DC's bitmap, copied at once: a check that reads
+// many pixels reads them here, where GetPixel would cost a call into the
+// system for each.
+class Pixels {
+public:
+    explicit Pixels(HDC dc);
+    // As GetPixel answers it: 0x00BBGGRR, CLR_INVALID outside the picture.
+    COLORREF at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+        const DWORD bgra = bits_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+        return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<DWORD> bits_;
+};
+
 }  // namespace skin_test

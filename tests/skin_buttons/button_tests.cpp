@@ -4,6 +4,7 @@
 #include "skin/controls/buttons.h"
 #include "skin/controls/control_common.h"
 #include "tests/skin_buttons/control_fixture.h"
+#include "tests/test_time.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,13 +22,13 @@ const skin::ButtonSkin* element(HWND button) { return skin::element_of(button, &
 
 int green_lead(COLORREF pixel) { return int(GetGValue(pixel)) - int(GetRValue(pixel)); }
 
-// Waits with the message loop running, so that timers fire.
+// Waits (stretched for a slow machine) with the message loop running, so
+// that timers fire.
 void run_for(DWORD milliseconds) {
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < milliseconds) {
+    hw_test::run_for(milliseconds, [] {
         skin_test::pump();
         ::Sleep(5);
-    }
+    });
 }
 
 TEST_F(Buttons, InstallersTakePushCheckAndRadioButtonsOnly) {

@@ -8,6 +8,7 @@
 #include "skin/popup_menu.h"
 #include "skin/skin_window.h"
 #include "tests/skin/support.h"
+#include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,9 @@ std::vector<HWND> menu_windows() {
     return found;
 }
 
+// How long a menu window takes to come up and take its look.
+const DWORD kMenuUpMs = 200;
+
 // What a menu window looked like while it was open.
 struct MenuWindowLook {
     bool seen = false;
@@ -101,14 +105,14 @@ void CALLBACK raise_popup_start(HWND, UINT, UINT_PTR timer, DWORD) {
     HWND window = first_menu_window();
     if (window && !::GetPropA(window, skin::kPropPreviousProc))
         ::NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, window, OBJID_CLIENT, CHILDID_SELF);
-    ::SetTimer(nullptr, 0, 200, inspect_and_close);
+    ::SetTimer(nullptr, 0, UINT(hw_test::scaled_ms(kMenuUpMs)), inspect_and_close);
 }
 
 // Opens `open` (which tracks a menu and returns when it closes), looks at
 // the menu window once it is up, and closes it.
 MenuWindowLook look_at_menu_window(const std::function<void()>& open) {
     g_look = MenuWindowLook();
-    ::SetTimer(nullptr, 0, 200, raise_popup_start);
+    ::SetTimer(nullptr, 0, UINT(hw_test::scaled_ms(kMenuUpMs)), raise_popup_start);
     open();
     skin_test::pump();
     return g_look;

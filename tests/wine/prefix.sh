@@ -1,10 +1,12 @@
 # Shared set-up of the Wine prefixes used by the tests and the demo run.
-# Sourced by bash scripts; defines hw_wine, hw_wineserver, hw_windows_path
-# and hw_prepare_prefix.
+# Sourced by bash scripts; defines hw_wine, hw_wineserver, hw_windows_path,
+# hw_scaled_seconds, hw_prepare_prefix and hw_start_session.
 #   WINEARCH      win32 (the shipped 32-bit build) or win64 (the test build)
 #   WINEPREFIX    prefix folder, made on first use
 #   HW_SCRATCH    scratch folder for test drives
 #   HW_SHIPPED_BIN_DIR  folder of the shipped 32-bit programs, drive S: (optional)
+#   HW_PREFIX_TEMPLATE  prefix the tests' prefixes are copied from (optional)
+#   HW_TEST_TIME_SCALE  factor for every wait of the tests (tests/test_time.h)
 
 : "${WINEARCH:=win32}"
 : "${WINEDEBUG:=-all}"
@@ -13,6 +15,12 @@ export WINEARCH WINEDEBUG LC_ALL
 : "${WINEPREFIX:?WINEPREFIX must name the scratch prefix}"
 : "${HW_SCRATCH:=$(dirname "$WINEPREFIX")/scratch}"
 export WINEPREFIX HW_SCRATCH
+: "${HW_TEST_TIME_SCALE:=1}"
+export HW_TEST_TIME_SCALE
+
+# Seconds a script of the tests waits for something that takes $1 seconds
+# at most on a machine of normal speed.
+hw_scaled_seconds() { echo $(($1 * HW_TEST_TIME_SCALE)); }
 # The build tree (two levels above the prefix) is drive T:, a network drive
 # to the program, so test programs can find the files built beside them.
 HW_BUILD_TREE=$(cd "$(dirname "$WINEPREFIX")/.." 2>/dev/null && pwd || dirname "$(dirname "$WINEPREFIX")")
@@ -37,29 +45,24 @@ hw_windows_path() {
   esac
 }
 
-# Creates the prefix once (several tests may start at the same time).
-hw_prepare_prefix() {
-  mkdir -p "$(dirname "$WINEPREFIX")" "$HW_SCRATCH"
-  local lock="$WINEPREFIX.lock"
-  (
-    flock 9
-    if [ ! -f "$WINEPREFIX/.hw-ready-3" ]; then
-      rm -rf "$WINEPREFIX"
-      WINEDLLOVERRIDES="mscoree,mshtml=" hw_wine wineboot -i >/dev/null 2>&1 || true
-      hw_wineserver -w
-      # No drive may reach the host's root or a home folder.
-      local link
-      for link in "$WINEPREFIX"/dosdevices/*:; do
-        case "$(readlink "$link")" in
-          ../drive_c) ;;
-          *) rm -f "$link" ;;
-        esac
-      done
-      mkdir -p "$HW_SCRATCH/d"
-      ln -sfn "$HW_SCRATCH/d" "$WINEPREFIX/dosdevices/d:"
-      ln -sfn "$HW_BUILD_TREE" "$WINEPREFIX/dosdevices/t:"
-      # The program's fonts: "宋体" falls back to a CJK font of the host.
-      iconv -f UTF-8 -t GBK > "$WINEPREFIX/drive_c/hw-setup.reg" <<'REG'
+# Makes a fresh prefix in folder $1 with the project's settings: no drive
+# reaches the host's root or a home folder, the drive types of D:, S: and T:,
+# the program's fonts, and with $2 = tests also the tests' own settings.
+hw_make_prefix_at() (
+  export WINEPREFIX=$1
+  rm -rf "$WINEPREFIX"
+  WINEDLLOVERRIDES="mscoree,mshtml=" hw_wine wineboot -i >/dev/null 2>&1 || true
+  hw_wineserver -w
+  local link
+  for link in "$WINEPREFIX"/dosdevices/*:; do
+    case "$(readlink "$link")" in
+      ../drive_c) ;;
+      *) rm -f "$link" ;;
+    esac
+  done
+  # The program's fonts: "宋体" falls back to a CJK font of the host.
+  {
+    cat <<'REG'
 REGEDIT4
 
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
@@ -73,14 +76,62 @@ REGEDIT4
 "新宋体"="WenQuanYi Zen Hei"
 "NSimSun"="WenQuanYi Zen Hei"
 REG
-      hw_wine regedit /S 'C:\hw-setup.reg' >/dev/null 2>&1 || true
-      hw_wineserver -w
-      touch "$WINEPREFIX/.hw-ready-3"
+    # The tests run on a virtual display without a window manager: Wine
+    # hands it no window, instead of waiting two seconds for one each time a
+    # top-level window hides or goes.
+    if [ "${2:-}" = tests ]; then
+      printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n'
     fi
+  } | iconv -f UTF-8 -t GBK > "$WINEPREFIX/drive_c/hw-setup.reg"
+  hw_wine regedit /S 'C:\hw-setup.reg' >/dev/null 2>&1 || true
+  hw_wineserver -w
+  touch "$WINEPREFIX/.hw-ready-4"
+)
+
+# Creates the prefix once (several tests may start at the same time). With
+# HW_PREFIX_TEMPLATE set (the tests' prefixes), the prefix is a copy of that
+# one, made first, with the tests' own settings: one wineboot for all the
+# prefixes of a build tree.
+hw_prepare_prefix() {
+  mkdir -p "$(dirname "$WINEPREFIX")" "$HW_SCRATCH/d"
+  if [ -n "${HW_PREFIX_TEMPLATE:-}" ]; then
+    (
+      flock 9
+      [ -f "$HW_PREFIX_TEMPLATE/.hw-ready-4" ] || hw_make_prefix_at "$HW_PREFIX_TEMPLATE" tests
+    ) 9>"$HW_PREFIX_TEMPLATE.lock"
+  fi
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.hw-ready-4" ]; then
+      if [ -n "${HW_PREFIX_TEMPLATE:-}" ]; then
+        rm -rf "$WINEPREFIX"
+        cp -a "$HW_PREFIX_TEMPLATE" "$WINEPREFIX"
+      else
+        hw_make_prefix_at "$WINEPREFIX"
+      fi
+    fi
+    ln -sfn "$HW_SCRATCH/d" "$WINEPREFIX/dosdevices/d:"
+    ln -sfn "$HW_BUILD_TREE" "$WINEPREFIX/dosdevices/t:"
     # The shipped programs may live in another build tree (the 64-bit test
     # build checks the 32-bit programs).
     if [ -n "${HW_SHIPPED_BIN_DIR:-}" ]; then
       ln -sfn "$HW_SHIPPED_BIN_DIR" "$WINEPREFIX/dosdevices/s:"
     fi
-  ) 9>"$lock"
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# Starts the prepared prefix's Wine session (its server and the system's own
+# processes) on the current display, unless one runs. A program that starts
+# the session hands those processes its standard output, which they keep
+# open as long as the session lasts, and ctest waits for a test's output to
+# close: one test would wait for every later test that keeps the session
+# alive. The test runners call this before each test program.
+hw_start_session() {
+  (
+    flock 9
+    # The session's processes must not hold the lock (fd 9) either.
+    if hw_wineserver </dev/null >/dev/null 2>&1 9>&-; then
+      hw_wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    fi
+  ) 9>"$WINEPREFIX.lock"
 }

@@ -13,6 +13,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 hw_prepare_prefix
+hw_start_session
 program=$(hw_windows_path "$1")
 shift
 hw_wine "$program" "$@"
