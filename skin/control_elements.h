@@ -33,6 +33,15 @@ struct FontInfo {
 
 enum class ButtonKind { push = 0, radio = 4, check = 5 };
 
+// A check box's click animation: the mark faces it shows in turn, the wait
+// after each but the last, and how many it has shown so far.
+struct ClickAnimation {
+    std::array<int, 4> frames = {};
+    std::array<unsigned, 3> waits = {};
+    int shown = 0;
+    bool running = false;
+};
+
 struct ButtonSkin : ControlEntry {
     ButtonKind kind = ButtonKind::push;
     Text text;
@@ -44,6 +53,7 @@ struct ButtonSkin : ControlEntry {
     int image_index = -1;  // -1: the caption is text
     std::array<std::shared_ptr<gfx::Bitmap>, 8> faces;  // image faces; none by default
     std::shared_ptr<gfx::NineGridImage> shape;          // own outline object; none by default
+    ClickAnimation click;                               // check boxes only
 };
 
 // Thumb, first arrow and second arrow of a simulated scroll bar as last

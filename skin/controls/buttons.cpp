@@ -101,18 +101,41 @@ void stop_fades_of(HWND window) {
 
 CheckFrameObserver g_check_frame_observer = nullptr;
 
-// The check mark grows or shrinks in four frames after the press; the
-// state read is the one before the click takes effect.
-void play_check_animation(HWND window) {
-    const bool checked = is_checked(window);
-    const int frames[4] = {checked ? 1 : kFaceSmallMark, kFaceMark, checked ? kFaceSmallMark : 1,
-                           checked ? 0 : kFaceMark};
-    const DWORD waits[3] = {50, 45, checked ? 30u : 40u};
-    for (int i = 0; i < 4; ++i) {
-        paint_check_box(window, 0, true, frames[i]);
-        if (g_check_frame_observer) g_check_frame_observer(window, frames[i]);
-        if (i < 3) ::Sleep(waits[i]);
+// The check mark grows or shrinks in four frames after the press, one per
+// timer tick so the press returns at once; the state read is the one
+// before the click takes effect. While it runs, every paint of the box shows
+// the frame on screen (the click's own repaints included).
+const UINT_PTR kClickAnimationTimer = 0x4B43;  // a button sets no timers of its own
+
+void show_next_click_frame(HWND window) {
+    ButtonSkin* element = button_of(window);
+    if (!element || !element->click.running) return;
+    const std::size_t index = std::size_t(element->click.shown);
+    const int frame = element->click.frames[index];
+    element->click.shown = int(index) + 1;
+    paint_check_box(window, 0, true, frame);
+    if (g_check_frame_observer) g_check_frame_observer(window, frame);
+    element = button_of(window);
+    if (!element) return;
+    if (index + 1 < element->click.frames.size()) {
+        ::SetTimer(window, kClickAnimationTimer, element->click.waits[index], nullptr);
+        return;
     }
+    ::KillTimer(window, kClickAnimationTimer);
+    element->click = ClickAnimation();
+    // The click has taken effect by now unless the button is still held:
+    // the box rests as the click left it.
+    if (!element->pressed) repaint_button(window, resting_state(window, *element), false);
+}
+
+void play_check_animation(HWND window, ButtonSkin& element) {
+    const bool checked = is_checked(window);
+    element.click.frames = {checked ? 1 : kFaceSmallMark, kFaceMark, checked ? kFaceSmallMark : 1,
+                            checked ? 0 : kFaceMark};
+    element.click.waits = {50, 45, checked ? 30u : 40u};
+    element.click.shown = 0;
+    element.click.running = true;
+    show_next_click_frame(window);
 }
 
 // ------------------------------------------------------------- painting
@@ -173,7 +196,7 @@ LRESULT on_left_down(HWND window, ButtonSkin& element, WPARAM wparam, LPARAM lpa
     ButtonSkin* after = button_of(window);
     if (!after || kind == ButtonKind::push) return result;
     if (kind == ButtonKind::check && property_value(window, kPropAnimateClicks))
-        play_check_animation(window);
+        play_check_animation(window, *after);
     else
         repaint_button(window, resting_state(window, *after) | kButtonPressed, true);
     return result;
@@ -254,7 +277,12 @@ LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         element->pressed = false;
         record_at(record).hot_control = 0;
         break;
+    case WM_TIMER:
+        if (wparam != kClickAnimationTimer) break;
+        show_next_click_frame(window);
+        return 0;
     case WM_DESTROY:
+        ::KillTimer(window, kClickAnimationTimer);
         stop_fades_of(window);
         break;
     default:
@@ -454,6 +482,10 @@ void paint_check_box(HWND button, UINT state, bool animated, int frame, HDC targ
     const PaintScope scope;
     const ButtonSkin* element = button_of(button);
     if (!element) return;
+    if (!animated && element->click.running && element->click.shown > 0) {
+        animated = true;  // the click animation's frame stays until its next
+        frame = element->click.frames[std::size_t(element->click.shown - 1)];
+    }
     const Text caption = element->text;
     const FontInfo font = element->font;
     const bool checked = is_checked(button);

@@ -234,17 +234,27 @@ protected:
         current_ = nullptr;
         ControlTest::TearDown();
     }
-    // A click: press and release over the box. The frame numbers shown.
+    // A click: press and release over the box, then the timers run until
+    // the animation has shown its four frames. The frame numbers shown.
     std::vector<int> click(HWND button) {
         frames_.clear();
         ::SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        shown_by_the_press_ = frames_.size();
         ::SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        after_release_ = composite(button);
+        hw_test::wait_until([&] { return frames_.size() >= 4; }, 2000, [] {
+            skin_test::pump();
+            ::Sleep(5);
+        });
+        run_for(100);  // nothing shows after the last frame
         std::vector<int> numbers;
         for (const ShownFrame& shown : frames_) numbers.push_back(shown.frame);
         return numbers;
     }
 
     std::vector<ShownFrame> frames_;
+    std::size_t shown_by_the_press_ = 0;
+    std::vector<COLORREF> after_release_;
     static CheckBoxes* current_;
 };
 CheckBoxes* CheckBoxes::current_ = nullptr;
@@ -258,6 +268,8 @@ TEST_F(CheckBoxes, ClickAnimatesTheMarkInAndOut) {
     EXPECT_EQ(click(box), (std::vector<int>{4, 3, 1, 3}));
     EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
     ASSERT_EQ(frames_.size(), 4u);
+    EXPECT_EQ(shown_by_the_press_, 1u) << "the press shows the first frame and returns; timers bring the rest";
+    EXPECT_EQ(after_release_, frames_[0].picture) << "the click's own repaint keeps the frame on screen";
     const std::vector<COLORREF> checked = composite(box);
     EXPECT_NE(checked, unchecked);
     EXPECT_EQ(frames_[3].picture, checked) << "the last frame is the checked box";
