@@ -40,9 +40,9 @@ LRESULT CALLBACK command_entry(HWND window, UINT code, WPARAM value, LPARAM pack
 void reserved_hook(INT_PTR, INT_PTR) {}
 
 INT_PTR property_value(HWND window, const char* key) { return reinterpret_cast<INT_PTR>(::GetPropA(window, key)); }
-void set_property(HWND window, const char* key, INT_PTR value) {
-    ::SetPropA(window, key, reinterpret_cast<HANDLE>(value));
-}
+// Through the engine's writer: the engine may be painting with what it
+// read of these keys in memory.
+void set_property(HWND window, const char* key, INT_PTR value) { skin::write_property(window, key, value); }
 
 HWND nearest_host_above(HWND window) {
     for (HWND walk = ::GetParent(window); walk; walk = ::GetParent(walk))
@@ -208,7 +208,7 @@ void CanvasPanel::window_gone() {
     }
     for (const char* key : {kPropCanvasIndex, skin::kPropCanvasPicture, skin::kPropCanvasHost, kPropNestedHost,
                             skin::kPropOwner})
-        ::RemovePropA(window, key);
+        skin::take_property(window, key);
     std::vector<HWND>& floating = skin::engine().floating_windows;
     floating.erase(std::remove(floating.begin(), floating.end(), window), floating.end());
     if (registry_index_ >= 1) canvas_registry().release(registry_index_);
@@ -242,7 +242,7 @@ void CanvasPanel::reset() {
 
 void CanvasPanel::dispose() {
     // "Wxk_Cj" must not name a DC that is gone.
-    if (window_) ::RemovePropA(window_, skin::kPropCanvasPicture);
+    if (window_) skin::take_property(window_, skin::kPropCanvasPicture);
     composed_dc_.reset();
     clean_dc_.reset();
     detach();
@@ -479,7 +479,7 @@ void CanvasPanel::full_redraw(HDC dc) {
     if (!window_) return;
     childless_ = false;
     // The old pictures go through their owners, bitmaps and all.
-    ::RemovePropA(window_, skin::kPropCanvasPicture);
+    skin::take_property(window_, skin::kPropCanvasPicture);
     composed_dc_.reset();
     clean_dc_.reset();
 
@@ -493,7 +493,7 @@ void CanvasPanel::full_redraw(HDC dc) {
         if (!composed_dc_) return;
         ::FillRect(composed_dc_.get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
     }
-    ::SetPropA(window_, skin::kPropCanvasPicture, composed_dc_.get());
+    skin::write_property(window_, skin::kPropCanvasPicture, reinterpret_cast<INT_PTR>(composed_dc_.get()));
     {
         gfx::Graphics graphics;
         if (graphics.from_dc(composed_dc_.get())) {
