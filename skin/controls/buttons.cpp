@@ -206,7 +206,14 @@ LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     const PaintScope scope(paints_on(message));
     std::size_t record = 0;
     ButtonSkin* element = button_of(window, &record);
-    if (!element) return win::call_previous(window, button_proc, message, wparam, lparam);
+    if (!element) {
+        // The box's record went while its click animation ran.
+        if (message == WM_TIMER && wparam == kClickAnimationTimer) {
+            ::KillTimer(window, kClickAnimationTimer);
+            return 0;
+        }
+        return win::call_previous(window, button_proc, message, wparam, lparam);
+    }
     const bool marked = element->kind != ButtonKind::push;  // check boxes and radio buttons
     switch (message) {
     case WM_MOVE:
