@@ -235,14 +235,14 @@ protected:
         ControlTest::TearDown();
     }
     // A click: press and release over the box, then the timers run until
-    // the animation has shown its four frames. The frame numbers shown.
-    std::vector<int> click(HWND button) {
+    // the animation has shown the frames expected. The frame numbers shown.
+    std::vector<int> click(HWND button, std::size_t frames_expected = 4) {
         frames_.clear();
         ::SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         shown_by_the_press_ = frames_.size();
         ::SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         after_release_ = composite(button);
-        hw_test::wait_until([&] { return frames_.size() >= 4; }, 2000, [] {
+        hw_test::wait_until([&] { return frames_.size() >= frames_expected; }, 2000, [] {
             skin_test::pump();
             ::Sleep(5);
         });
@@ -285,7 +285,7 @@ TEST_F(CheckBoxes, ClickAnimatesTheMarkInAndOut) {
 
     // Without the animation flag a press only repaints.
     ::RemovePropA(box, "Xzk_dhxg");
-    EXPECT_TRUE(click(box).empty());
+    EXPECT_TRUE(click(box, 0).empty());
     EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(composite(box), checked);
 }
