@@ -19,6 +19,18 @@ std::uint32_t next_seed(Platform& platform) {
 
 }  // namespace
 
+unsigned StepPace::wait_before_next(std::uint32_t now) {
+    if (!started_) {
+        started_ = true;
+        due_ = now;
+    }
+    due_ += kFinishStepMilliseconds;
+    const auto left = static_cast<std::int32_t>(due_ - now);  // the tick count wraps
+    if (left >= 0) return static_cast<unsigned>(left);
+    due_ = now;
+    return 0;
+}
+
 const char* stage_text_at(int position) {
     switch (position) {
     case 20: return "正在检测处理器...";
@@ -33,6 +45,7 @@ void run_detection_monitor(Platform& platform, DetectionView& view, const Text& 
     std::mt19937 random(next_seed(platform));
     std::uniform_int_distribution<int> pacing_wait(0, kLongestPacingWait);
     bool holding = false;
+    StepPace finishing;
 
     for (;;) {
         if (view.stop_requested()) return;
@@ -47,7 +60,7 @@ void run_detection_monitor(Platform& platform, DetectionView& view, const Text& 
             if (stage && p != kHoldPosition) view.set_position(p + 1);
             if (p >= high) break;
             view.set_position(p + 1);
-            platform.pumping_delay(kFinishStepMilliseconds);
+            platform.pumping_delay(finishing.wait_before_next(platform.tick_count()));
         } else if (p == kHoldPosition) {
             // Wait for the tool without spinning: the text is written once,
             // and nothing but the report is looked at until it exists, each

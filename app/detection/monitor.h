@@ -36,6 +36,21 @@ constexpr unsigned kHoldLookMilliseconds = 500;
 constexpr unsigned kFinishStepMilliseconds = 20;
 constexpr int kLongestPacingWait = 1500;
 
+// The finishing steps' pace: each step is due 20 ms after the one before,
+// counted from the first, so what a step itself costs (the bar's repaint, a
+// system timer that only fires on its own coarse ticks) does not add up over
+// a hundred steps. A step more than a whole step late starts the count
+// afresh instead of rushing the ones after it.
+class StepPace {
+public:
+    // How long to wait, at `now` (milliseconds), for the next step.
+    unsigned wait_before_next(std::uint32_t now);
+
+private:
+    bool started_ = false;
+    std::uint32_t due_ = 0;
+};
+
 // The stage text written at a position, or nullptr.
 const char* stage_text_at(int position);
 

@@ -49,8 +49,10 @@ public:
     int logical_processor_count() override { return processors; }
     std::uint32_t tick_count() override { return ticks; }
     std::function<void(unsigned)> on_delay;
+    // A wait lets its time pass on the tick count.
     void pumping_delay(unsigned milliseconds) override {
         delays.push_back(milliseconds);
+        ticks += milliseconds;
         if (on_delay) on_delay(milliseconds);
     }
     // Waits for a change are delays too; `watched` gets their paths.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -60,6 +62,49 @@ TEST(Monitor, ReportAppearingAt37FinishesAt20MillisecondSteps) {
     ASSERT_EQ(delays.size(), 8u + 62u);
     for (std::size_t i = 0; i < 8; ++i) EXPECT_LE(delays[i], 1500u);
     EXPECT_TRUE(std::all_of(delays.begin() + 8, delays.end(), [](unsigned d) { return d == 20; }));
+}
+
+TEST(Monitor, FinishingStepsKeepTwentyMillisecondsApartWhenEachStepRunsLate) {
+    // Each step's own work (and a timer firing late) takes 8 ms beyond the
+    // wait: the waits shrink by that much, so 95 steps still take 95 x 20 ms.
+    MonitorRun run(5, 0);
+    run.platform.on_delay = [&](unsigned) { run.platform.ticks += 8; };
+    const std::uint32_t start = run.platform.ticks;
+    run.run();
+    const auto& delays = run.platform.delays;
+    ASSERT_EQ(delays.size(), 95u);
+    EXPECT_EQ(delays.front(), 20u);
+    EXPECT_TRUE(std::all_of(delays.begin() + 1, delays.end(), [](unsigned d) { return d == 12; }));
+    EXPECT_EQ(run.platform.ticks - start, 95u * 20u + 8u);
+}
+
+TEST(StepPace, WaitsForEachStepsTurnCountedFromTheFirst) {
+    struct Case {
+        const char* name;
+        std::uint32_t first;
+        std::vector<std::uint32_t> late_by;  // how late each step after the first begins, past its wait
+        std::vector<unsigned> waits;
+    };
+    const Case cases[] = {
+        {"on time", 1000, {0, 0, 0}, {20, 20, 20, 20}},
+        {"each step 8 ms late", 1000, {8, 8, 8}, {20, 12, 12, 12}},
+        // A timer that fires only on 15.6 ms ticks: 20 ms waits end after 31.
+        {"coarse timer", 1000, {11, 6, 2}, {20, 9, 14, 18}},
+        // Stalled for longer than a step: no rush to catch up, a new count.
+        {"a stall", 1000, {0, 45, 0}, {20, 20, 0, 20}},
+        {"the tick count wraps", 0xFFFFFFF0u, {3, 3, 3}, {20, 17, 17, 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detection::StepPace pace;
+        std::uint32_t now = c.first;
+        std::vector<unsigned> waits{pace.wait_before_next(now)};
+        for (std::uint32_t late : c.late_by) {
+            now += waits.back() + late;
+            waits.push_back(pace.wait_before_next(now));
+        }
+        EXPECT_EQ(waits, c.waits);
+    }
 }
 
 TEST(Monitor, PacesToEightyWithRandomWaitsAndSkipsTheStagePositions) {

@@ -15,21 +15,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 window=${1:-30}
-# The shipped 32-bit build where 32-bit Wine runs, else the 64-bit test build.
-source "$root/scripts/wine-arch.sh"
-hw_choose_build
-build=$(cd "${HW_MEASURE_BUILD:-$root/build/$HW_PRESET}" && pwd)
-for program in hwcheck_holding pace_watch; do
-  [ -f "$build/bin/$program.exe" ] || { echo "no $build/bin/$program.exe: build it first"; exit 1; }
-done
-WINEARCH=$(hw_exe_wine_arch "$build/bin/hwcheck_holding.exe")
-export WINEARCH
-echo "measuring $build ($WINEARCH): $HW_WINE32_WHY"
-export WINEPREFIX="$build/wine/measure-prefix" HW_SCRATCH="$build/wine/measure-scratch"
-source "$root/tests/wine/prefix.sh"
-source "$root/scripts/xvfb.sh"
-hw_prepare_prefix
-hw_start_virtual_display
+source "$root/tools/measure/measure-setup.sh"
+hw_measure_setup measure hwcheck_holding pace_watch
 rm -rf "$HW_SCRATCH/d/ravovuv"
 watch() { hw_wine "$(hw_windows_path "$build/bin/pace_watch.exe")" "$@" | tr -d '\r'; }
 

@@ -81,8 +81,13 @@ bool wait_for_window(Controls& c, double seconds, DWORD poll_ms) {
 //                     between two positions that began while the report
 //                     was missing (the monitor draws a wait only then)
 //   fast_steps <n>    the 20 ms steps to 100 that followed
-// A report that appears just as the bar moves makes the gap count as a
-// 20 ms step: the floor comes out low, never high.
+//   fast_from <t> <p> when the first of them was seen, and the position
+// The watcher may see the report before the monitor looked for it: a gap
+// after the report appeared that is longer than any 20 ms step could be
+// (kLongestStepSeconds) was a random wait the monitor had already begun,
+// and counts as one.
+const double kLongestStepSeconds = 0.1;
+
 int timeline(const char* report_path, double seconds) {
     Controls c;
     if (!wait_for_window(c, seconds, 5)) {
@@ -98,8 +103,10 @@ int timeline(const char* report_path, double seconds) {
     double random_seconds = 0;
     int first_fast = std::max(last_position, 0);  // the position the 20 ms steps start from
     double report_at = 0, full_at = 0, result_at = 0;
-    // Positions are followed until the first move after the report appeared,
-    // which ends a wait that may have begun before it.
+    double fast_from = 0;  // the first 20 ms step after the report, seen
+    int fast_from_position = 0;
+    // Positions are followed until the first 20 ms step after the report
+    // appeared: the moves before it end waits that began before it.
     bool following = true;
     std::printf("window %.3f\nfirst_position %d\n", window_at, last_position);
     for (unsigned poll = 0; now_epoch() < limit; ++poll) {
@@ -110,17 +117,24 @@ int timeline(const char* report_path, double seconds) {
             if (position != last_position && position >= 0) {
                 // The monitor set last_position and then waited: at random
                 // when the report was missing (position 0 is the start-up).
-                if (!report_at_last_change && last_position >= 1) {
+                const bool random =
+                    last_position >= 1 && (!report_at_last_change || t - last_change > kLongestStepSeconds);
+                if (random) {
                     ++random_count;
                     random_seconds += t - last_change;
                     // The next look finds the report or waits again; with
                     // the report it runs to 100 from this position minus one.
                     first_fast = position - 1;
                 }
+                // Followed on to the first 20 ms step after the report.
+                following = !(report_at && last_position >= 1 && !random);
+                if (!following) {
+                    fast_from = t;
+                    fast_from_position = position;
+                }
                 last_position = position;
                 last_change = t;
                 report_at_last_change = report;
-                following = !report_at;
             }
             if (report && !report_at) report_at = t;
         } else if (!full_at && poll % 4 == 0 && bar_position(c.bar) >= 100) {
@@ -132,8 +146,9 @@ int timeline(const char* report_path, double seconds) {
         }
         ::Sleep(5);
     }
-    std::printf("report %.3f\nfull %.3f\nresult %.3f\nrandom_waits %d %.3f\nfast_steps %d\n", report_at, full_at,
-                result_at, random_count, random_seconds, 100 - first_fast);
+    std::printf("report %.3f\nfull %.3f\nresult %.3f\nrandom_waits %d %.3f\nfast_steps %d\nfast_from %.3f %d\n",
+                report_at, full_at, result_at, random_count, random_seconds, 100 - first_fast, fast_from,
+                fast_from_position);
     return result_at ? 0 : 1;
 }
 

@@ -11,7 +11,8 @@
 #   over      result - floor (the goal: at most 1 s);
 #   per step  processor time of hwcheck (all its threads: the bar's repaint,
 #             the monitor, the animation meanwhile) and of the Wine server
-#             from the report to the bar at 100, divided by the steps.
+#             from the first 20 ms step after the report to the bar at 100,
+#             divided by those steps.
 # Each run also says when the window showed, the report appeared and the
 # bar reached 100, counted from the start command.
 # Usage: tools/measure/result-time.sh [runs]   (default 1; the median
@@ -20,20 +21,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 runs=${1:-1}
-source "$root/scripts/wine-arch.sh"
-hw_choose_build
-build=$(cd "${HW_MEASURE_BUILD:-$root/build/$HW_PRESET}" && pwd)
-for program in hwcheck pace_watch; do
-  [ -f "$build/bin/$program.exe" ] || { echo "no $build/bin/$program.exe: build it first"; exit 1; }
-done
-WINEARCH=$(hw_exe_wine_arch "$build/bin/hwcheck.exe")
-export WINEARCH
-echo "measuring $build ($WINEARCH): $HW_WINE32_WHY"
-export WINEPREFIX="$build/wine/result-time-prefix" HW_SCRATCH="$build/wine/result-time-scratch"
-source "$root/tests/wine/prefix.sh"
-source "$root/scripts/xvfb.sh"
-hw_prepare_prefix
-hw_start_virtual_display
+source "$root/tools/measure/measure-setup.sh"
+hw_measure_setup result-time hwcheck pace_watch
 watch() { hw_wine "$(hw_windows_path "$build/bin/pace_watch.exe")" "$@" | tr -d '\r'; }
 report='D:\ravovuv\Reports\kcp.ini'
 
@@ -105,6 +94,7 @@ for run in $(seq 1 "$runs"); do
     FNR == NR { t[++n] = $1; p[n] = $2; s[n] = $3; next }
     $1 == "window" { window = $2 } $1 == "report" { report = $2 } $1 == "full" { full = $2 } $1 == "result" { result = $2 }
     $1 == "random_waits" { waits = $3 } $1 == "fast_steps" { steps = $2 }
+    $1 == "fast_from" { fast_from = $2; fast_position = $3 }
     function at(x, a,   i) {  # a sample series at time x, linearly between samples
       for (i = 2; i <= n; i++) if (t[i] >= x) return a[i-1] + (a[i] - a[i-1]) * (x - t[i-1]) / (t[i] - t[i-1])
       return a[n]
@@ -113,9 +103,10 @@ for run in $(seq 1 "$runs"); do
       if (!result) { printf "run %d: no result text within the limit\n", run; exit 1 }
       floor = wine_start + waits + 0.02 * steps
       took = result - started
-      if (steps > 0 && full > report) {
-        step_program = (at(full, p) - at(report, p)) / 1e6 / steps
-        step_server = (at(full, s) - at(report, s)) / 1e6 / steps
+      # Per step: from the first 20 ms step seen to 100, past any random wait.
+      if (fast_from > 0 && full > fast_from && fast_position < 100) {
+        step_program = (at(full, p) - at(fast_from, p)) / 1e6 / (100 - fast_position)
+        step_server = (at(full, s) - at(fast_from, s)) / 1e6 / (100 - fast_position)
       }
       printf "run %d: result %.2f s  floor %.2f s (Wine start %.2f + random waits %.2f + %d steps of 20 ms)  over %.2f s\n",
              run, took, floor, wine_start, waits, steps, took - floor
