@@ -88,6 +88,23 @@ REG
   touch "$WINEPREFIX/.hw-ready-4"
 )
 
+# Copies prefix $1 to folder $2. Wine's own DLLs (system32, syswow64: over a
+# gigabyte in a 64-bit prefix) are never written once the prefix is made, so
+# the copy hard-links them and all prefixes of a build tree share one set on
+# disk; everything else, registry and win.ini among them, is a real copy.
+hw_copy_prefix() {
+  local from=$1 to=$2 dll_folder
+  rm -rf "$to"
+  mkdir -p "$to"
+  tar -C "$from" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 -cf - . |
+    tar -C "$to" -xf -
+  for dll_folder in drive_c/windows/system32 drive_c/windows/syswow64; do
+    if [ -d "$from/$dll_folder" ]; then
+      cp -al "$from/$dll_folder" "$to/$dll_folder"
+    fi
+  done
+}
+
 # Creates the prefix once (several tests may start at the same time). With
 # HW_PREFIX_TEMPLATE set (the tests' prefixes), the prefix is a copy of that
 # one, made first, with the tests' own settings: one wineboot for all the
@@ -104,8 +121,7 @@ hw_prepare_prefix() {
     flock 9
     if [ ! -f "$WINEPREFIX/.hw-ready-4" ]; then
       if [ -n "${HW_PREFIX_TEMPLATE:-}" ]; then
-        rm -rf "$WINEPREFIX"
-        cp -a "$HW_PREFIX_TEMPLATE" "$WINEPREFIX"
+        hw_copy_prefix "$HW_PREFIX_TEMPLATE" "$WINEPREFIX"
       else
         hw_make_prefix_at "$WINEPREFIX"
       fi
