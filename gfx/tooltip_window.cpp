@@ -1,6 +1,7 @@
 #include "gfx/tooltip_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <utility>
 
@@ -15,13 +16,16 @@ const UINT kToolInfoSize = TTTOOLINFOA_V1_SIZE;
 TooltipWindow::~TooltipWindow() { destroy(); }
 
 TooltipWindow::TooltipWindow(TooltipWindow&& other) noexcept
-    : window_(std::exchange(other.window_, nullptr)), owner_(std::exchange(other.owner_, nullptr)) {}
+    : window_(std::exchange(other.window_, nullptr)),
+      owner_(std::exchange(other.owner_, nullptr)),
+      relayed_(std::exchange(other.relayed_, false)) {}
 
 TooltipWindow& TooltipWindow::operator=(TooltipWindow&& other) noexcept {
     if (this != &other) {
         destroy();
         window_ = std::exchange(other.window_, nullptr);
         owner_ = std::exchange(other.owner_, nullptr);
+        relayed_ = std::exchange(other.relayed_, false);
     }
     return *this;
 }
@@ -31,8 +35,9 @@ void TooltipWindow::destroy() {
     owner_ = nullptr;
 }
 
-HWND TooltipWindow::create(HWND owner, bool balloon) {
+HWND TooltipWindow::create(HWND owner, bool balloon, bool relayed) {
     destroy();
+    relayed_ = relayed;
     INITCOMMONCONTROLSEX init = {sizeof(init), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&init);
     owner_ = owner;
@@ -46,7 +51,7 @@ HWND TooltipWindow::create(HWND owner, bool balloon) {
 TOOLINFOA TooltipWindow::tool_info(UINT_PTR id, const RECT& rect, LPSTR text) const {
     TOOLINFOA info = {};
     info.cbSize = kToolInfoSize;
-    info.uFlags = TTF_SUBCLASS;
+    info.uFlags = relayed_ ? 0 : TTF_SUBCLASS;
     info.hwnd = owner_;
     info.uId = id;
     info.rect = rect;
@@ -68,6 +73,19 @@ bool TooltipWindow::add_tool_rect(const RECT& rect, UINT_PTR id) {
     if (!window_) return false;
     TOOLINFOA info = tool_info(id, rect, LPSTR_TEXTCALLBACKA);
     return ::SendMessageA(window_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+void TooltipWindow::relay(UINT message, WPARAM wparam, LPARAM lparam) const {
+    if (!window_ || !relayed_ || message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
+    MSG event = {};
+    event.hwnd = owner_;
+    event.message = message;
+    event.wParam = wparam;
+    event.lParam = lparam;
+    event.time = ::GetMessageTime();
+    const DWORD at = ::GetMessagePos();
+    event.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ::SendMessageA(window_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&event));
 }
 
 void TooltipWindow::set_back_color(COLORREF colour) {

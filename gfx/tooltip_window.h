@@ -19,8 +19,14 @@ public:
     TooltipWindow& operator=(TooltipWindow&& other) noexcept;
 
     // Creates the tooltip (a balloon when asked) for the owner's tools;
-    // returns its window, null on failure.
-    HWND create(HWND owner, bool balloon = false);
+    // returns its window, null on failure. A tooltip subclasses its owner
+    // to watch the mouse, unless `relayed`: then the owner's procedure hands
+    // it the mouse messages through relay(). The owner's own procedure does
+    // that for free, where the tooltip's subclass costs every message to
+    // the owner some property reads.
+    HWND create(HWND owner, bool balloon = false, bool relayed = false);
+    // Shows the tooltip the owner's mouse message; others are ignored.
+    void relay(UINT message, WPARAM wparam, LPARAM lparam) const;
     // rect_given false: the owner's client rectangle.
     bool add_tool(const RECT& rect, bool rect_given, const Text& text, UINT_PTR id);
     // The tooltip asks the owner window for the text (TTN_GETDISPINFOA)
@@ -42,6 +48,7 @@ private:
 
     HWND window_ = nullptr;
     HWND owner_ = nullptr;
+    bool relayed_ = false;
 };
 
 }  // namespace gfx

@@ -6,6 +6,7 @@
 #include "base/types.h"
 #include "gfx/image.h"
 #include "gfx/nine_grid_image.h"
+#include "skin/paint_memo.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -22,6 +23,7 @@ struct ControlEntry {
     HWND hwnd = nullptr;
     std::vector<HWND> auxiliary;
     bool dirty = true;  // the next paint takes a fresh background
+    PaintMemo memo;     // the control's last picture, for repaints that change nothing
 };
 
 // A window's font as the skinners draw with it.
@@ -60,6 +62,7 @@ struct ButtonSkin : ControlEntry {
 // painted, in the bar's own coordinates.
 struct ScrollBarParts {
     RECT thumb = {}, first = {}, second = {};
+    PaintMemo memo;  // the bar's last picture
 };
 
 enum class ScrollPart { none = 0, thumb = 1, first_arrow = 3, second_arrow = 4 };

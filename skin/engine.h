@@ -34,6 +34,7 @@ struct DrawCounts {
     unsigned long background_compositions = 0;
     unsigned long control_paints = 0;
     unsigned long composite_restores = 0;
+    unsigned long pictures_reused = 0;  // paints that copied their last picture (PaintMemo)
 };
 
 // Properties read during a paint, kept until its last PaintScope closes.

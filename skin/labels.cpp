@@ -106,7 +106,7 @@ void make_tips(HWND label, LabelEntry& entry) {
         if (line.tip.empty()) continue;
         if (!entry.tips) {
             entry.tips = std::make_unique<gfx::TooltipWindow>();
-            if (!entry.tips->create(label)) {
+            if (!entry.tips->create(label, false, true)) {
                 entry.tips.reset();
                 return;
             }
@@ -138,6 +138,7 @@ LRESULT CALLBACK label_handler(HWND label, UINT message, WPARAM wparam, LPARAM l
     std::size_t owner = 0;
     LabelEntry* entry = label_entry(label, &owner);
     if (!entry) return pass_on(label, message, wparam, lparam);
+    if (entry->tips) entry->tips->relay(message, wparam, lparam);
     switch (message) {
     case WM_SETTEXT: {
         // The control stores the text first (some systems' statics paint

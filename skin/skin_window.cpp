@@ -102,7 +102,7 @@ std::size_t skin_window(HWND window, const SkinWindowOptions& options) {
     WindowSkinRecord& added = record_at(index);
     if (added.caption_bar) {
         added.tooltips = std::make_unique<gfx::TooltipWindow>();
-        if (added.tooltips->create(window)) {
+        if (added.tooltips->create(window, false, true)) {
             for (std::size_t i = 0; i < added.caption_buttons.size(); ++i) {
                 const RectF& r = added.caption_buttons[i].rect;
                 const RECT area = {LONG(r.x), LONG(r.y), LONG(r.x + r.width), LONG(r.y + r.height)};

@@ -295,6 +295,7 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
     const std::size_t index = find_window_record(window);
     if (!index) return pass_on(window, message, wparam, lparam);
     WindowSkinRecord& record = record_at(index);
+    if (record.tooltips) record.tooltips->relay(message, wparam, lparam);
     const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
     switch (message) {
     case WM_SIZE:

@@ -161,6 +161,18 @@ void draw_caption(gfx::Graphics& graphics, const Text& text, const FontInfo& fon
     graphics.draw_string(text, *face, brush, layout, &format);
 }
 
+// Copies the button's last picture into `image` when it was drawn over the
+// same background from the same inputs. The element is looked up again:
+// composing the background may have sent messages.
+bool remembered_picture(HWND button, const win::BitmapDC& image, PaintInputs inputs) {
+    ButtonSkin* element = button_of(button);
+    return element && element->memo.replay(image, std::move(inputs));
+}
+
+void keep_picture(HWND button, const win::BitmapDC& image) {
+    if (ButtonSkin* element = button_of(button)) element->memo.keep(image);
+}
+
 // Where a painted check box or radio button goes: `target`, else the
 // window's own DC.
 void show(HWND window, HDC image, HDC target, int width, int height) {
@@ -388,7 +400,12 @@ void paint_push_button(HWND button, HDC dc, UINT state, const RECT& rect) {
     win::BitmapDC image = compose_background(button, rect);
     if (!image) return;
     const COLORREF accent = engine().theme.accent_colour;
-    {
+    const COLORREF text = (state & kButtonDisabled) ? COLORREF(property_value(button, kPropDisabledTextColour))
+                                                    : text_colour(button);
+    PaintInputs inputs;
+    inputs.add(state).add(rect).add(accent).add(text).add(text_caption).add(caption).add(font.face).add(font.size)
+        .add(font.style).add_object(shape);
+    if (!remembered_picture(button, image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         int corner = 5;
@@ -461,13 +478,11 @@ void paint_push_button(HWND button, HDC dc, UINT state, const RECT& rect) {
                 }
             }
         }
-        if (text_caption) {
-            const COLORREF text = (state & kButtonDisabled)
-                                      ? COLORREF(property_value(button, kPropDisabledTextColour))
-                                      : text_colour(button);
+        if (text_caption)
             draw_caption(graphics, caption, font, colour(text, 255), gfx::RectF{0, 2, w, h}, 0,
                          Gdiplus::StringAlignmentCenter, true);
-        }
+        graphics.delete_();
+        keep_picture(button, image);
     }
     mirror_to_composite(button, image.get(), false, false);
     stop_fades();
@@ -504,7 +519,11 @@ void paint_check_box(HWND button, UINT state, bool animated, int frame, HDC targ
     const int w = client.right, h = client.bottom;
     win::BitmapDC image = compose_background(button, client);
     if (!image) return;
-    {
+    const COLORREF text = text_colour(button);
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(animated).add(frame).add(checked).add(hot).add(pressed).add(disabled).add(text)
+        .add(caption).add(font.face).add(font.size).add(font.style);
+    if (!remembered_picture(button, image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         graphics.set_clip_rect_i(0, 0, w, h);
@@ -531,9 +550,11 @@ void paint_check_box(HWND button, UINT state, bool animated, int frame, HDC targ
                 }
             }
         }
-        draw_caption(graphics, caption, font, colour(text_colour(button), 254),
+        draw_caption(graphics, caption, font, colour(text, 254),
                      gfx::RectF{float(box_w - 4), 2, float(w), float(h + 1)}, Gdiplus::StringFormatFlagsNoWrap,
                      Gdiplus::StringAlignmentNear, false);
+        graphics.delete_();
+        keep_picture(button, image);
     }
     show(button, image.get(), target, w, h);
 }
@@ -552,7 +573,11 @@ void paint_radio_button(HWND button, UINT state, HDC target) {
     const int w = client.right, h = client.bottom;
     win::BitmapDC image = compose_background(button, client);
     if (!image) return;
-    {
+    const COLORREF text = disabled ? kDisabledText : text_colour(button);
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(state).add(checked).add(accent).add(text).add(caption).add(font.face).add(font.size)
+        .add(font.style);
+    if (!remembered_picture(button, image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
@@ -591,9 +616,10 @@ void paint_radio_button(HWND button, UINT state, HDC target) {
                 strokes::outline(graphics, dot, colour(accent, 150));
             }
         }
-        const COLORREF text = disabled ? kDisabledText : text_colour(button);
         draw_caption(graphics, caption, font, colour(text, 254), gfx::RectF{13 + 2, 2, float(w), float(h)},
                      Gdiplus::StringFormatFlagsNoWrap, Gdiplus::StringAlignmentNear, false);
+        graphics.delete_();
+        keep_picture(button, image);
     }
     show(button, image.get(), target, w, h);
 }

@@ -88,9 +88,13 @@ LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
         if (!both) return -1;
         text_colour_by_state(control, dc);
         ::SetBkMode(dc, TRANSPARENT);
-        delete_property_object(control, kPropBrush);
         // A stock brush: deleting it later, as every "Kj_dxjb" is, is harmless.
-        write_property(control, kPropBrush, reinterpret_cast<INT_PTR>(::GetStockObject(NULL_BRUSH)));
+        // Set once: a button asks at every paint.
+        if (const INT_PTR null_brush = reinterpret_cast<INT_PTR>(::GetStockObject(NULL_BRUSH));
+            read_property(control, kPropBrush) != null_brush) {
+            delete_property_object(control, kPropBrush);
+            write_property(control, kPropBrush, null_brush);
+        }
         return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
     case WM_CTLCOLORSTATIC:
         if (!both) return -1;

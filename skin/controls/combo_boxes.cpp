@@ -128,6 +128,21 @@ void draw_drop_button(gfx::Graphics& graphics, HWND combo, const COMBOBOXINFO& i
     }
 }
 
+// Everything the combo box's picture shows besides its background.
+PaintInputs combo_inputs(HWND combo, LONG_PTR style, int w, int h, bool hot, const ComboSkin& look,
+                         const COMBOBOXINFO& info, bool has_info) {
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(style).add(hot).add(look.focused).add(engine().theme.accent_colour)
+        .add(transparent_mode()).add(engine().control_alpha).add(::IsWindowEnabled(combo)).add(has_info);
+    if (has_info) inputs.add(info.rcButton).add(info.stateButton);
+    for (const auto& face : look.button_faces) inputs.add_object(face);
+    for (HWND child = ::GetWindow(combo, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        inputs.add(child_rect(combo, child)).add(class_is(child, "ComboLBox"));
+    if ((style & 0x3) == CBS_DROPDOWNLIST)
+        inputs.add(window_text(combo)).add(property_value(combo, kPropTextColour));
+    return inputs;
+}
+
 void draw_selected_text(gfx::Graphics& graphics, HWND combo, int w, int h) {
     const Text text = window_text(combo);
     if (text.empty()) return;
@@ -258,7 +273,9 @@ void paint_combo(HWND combo, bool hot, std::optional<bool> focused, HDC target) 
 
     win::BitmapDC image = compose_background(combo, RECT{0, 0, w, h});
     if (!image) return;
-    {
+    PaintInputs inputs = combo_inputs(combo, style, w, h, hot, look, info, has_info);
+    ComboSkin* again = element_of(combo, &WindowSkinRecord::combo_boxes);
+    if (again && !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         gfx::SolidBrush ground;
@@ -272,7 +289,8 @@ void paint_combo(HWND combo, bool hot, std::optional<bool> focused, HDC target) 
         // Only a drop-down list shows its text through the skin; the other
         // kinds show theirs in their edit.
         if ((style & 0x3) == CBS_DROPDOWNLIST) draw_selected_text(graphics, combo, w, h);
-        graphics.flush(Gdiplus::FlushIntentionSync);
+        graphics.delete_();
+        if ((again = element_of(combo, &WindowSkinRecord::combo_boxes))) again->memo.keep(image);
     }
 
     std::optional<win::WindowDC> own;

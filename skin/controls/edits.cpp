@@ -220,24 +220,29 @@ void paint_edit_frame(HWND edit, std::optional<bool> focused, std::optional<bool
     const int w = outer.right - outer.left, h = outer.bottom - outer.top;
     if (w <= 0 || h <= 0) return;
     const RECT client = client_area_in_window(edit);
+    const bool washed = transparent_mode();
+    const Wash wash = washed ? wash_of(edit) : Wash{};
+    const COLORREF accent = engine().theme.accent_colour;
+    const int kind = border_kind(edit);
     win::BitmapDC image = compose_background(edit, RECT{0, 0, w, h});
     if (!image) return;
-    {
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(client).add(washed).add(wash.colour).add(wash.alpha).add(accent).add(kind).add(is_hot)
+        .add(is_focused);
+    EditSkin* again = element_of(edit, &WindowSkinRecord::edits);
+    if (again && !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         // Only the ring around the client area is the skin's.
         graphics.set_clip_rect_i(0, 0, w, h);
         graphics.set_clip_rect_i(client.left, client.top, client.right - client.left, client.bottom - client.top,
                                  Gdiplus::CombineModeXor);
-        if (transparent_mode()) {
-            const Wash wash = wash_of(edit);
+        if (washed) {
             gfx::SolidBrush fill;
             if (fill.create(to_argb(wash.colour, wash.alpha))) graphics.fill_rectangle_i(fill, 0, 0, w, h);
         } else {
             graphics.clear(to_argb(0xFFFFFF, 255));
         }
-        const COLORREF accent = engine().theme.accent_colour;
-        const int kind = border_kind(edit);
         auto outline = [&](std::uint32_t argb, int x, int y, int rw, int rh) {
             gfx::Pen pen;
             if (pen.create(argb, 1.0f)) graphics.draw_rectangle_i(pen, x, y, rw, rh);
@@ -249,6 +254,8 @@ void paint_edit_frame(HWND edit, std::optional<bool> focused, std::optional<bool
         } else if (kind != 0) {
             outline(is_focused ? to_argb(accent, 180) : to_argb(0, 80), 0, 0, w - 1, h - 1);
         }
+        graphics.delete_();
+        again->memo.keep(image);
     }
     show_frame(edit, image);
 }

@@ -72,7 +72,10 @@ void paint_progress(HWND bar, HDC target) {
     win::BitmapDC image = compose_background(bar, RECT{0, 0, w, h});
     if (!image) return;
     const COLORREF accent = engine().theme.accent_colour;
-    {
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(vertical).add(fill).add(accent);
+    ProgressSkin* again = progress_of(bar);
+    if (again && !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         const gfx::GraphicsPath frame = strokes::rounded(0, 0, float(w - 1), float(h - 1), 5);
@@ -92,6 +95,8 @@ void paint_progress(HWND bar, HDC target) {
                 strokes::outline(graphics, filled, colour(accent, 150));
             }
         }
+        graphics.delete_();
+        again->memo.keep(image);
     }
     if (target) {
         strokes::finish(bar, image.get(), target, w, h, true);

@@ -120,12 +120,11 @@ void draw_arrow(gfx::Graphics& graphics, const RectI& box, bool hot, gfx::PointF
         graphics.draw_image_rect_i(*glyph, along + (15 - gw) / 2, (across_size - gh) / 2, gw, gh);
 }
 
-void draw_bar(gfx::Graphics& graphics, HWND control, bool vertical, int w, int h, const ScrollBarLayout& layout,
+void draw_bar(gfx::Graphics& graphics, const Wash& wash, bool vertical, int w, int h, const ScrollBarLayout& layout,
               bool available, ScrollPart hot_part) {
     const COLORREF accent = engine().theme.accent_colour;
     // Gradients run across the bar.
     const gfx::PointF across = vertical ? gfx::PointF{float(w), 0} : gfx::PointF{0, float(h)};
-    const Wash wash = wash_of(control);
     gfx::SolidBrush wash_brush;
     if (wash_brush.create(to_argb(wash.colour, wash.alpha))) graphics.fill_rectangle_i(wash_brush, 0, 0, w, h);
     gfx::LinearGradientBrush track;
@@ -173,16 +172,26 @@ void paint_bar(HWND control, bool vertical, ScrollPart hot_part, HDC target) {
     const int w = bar.right - bar.left, h = bar.bottom - bar.top;
     const bool available = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
     const ScrollBarLayout layout = scroll_bar_layout(vertical, w, h, info.xyThumbTop, info.xyThumbBottom, available);
+    const Wash wash = wash_of(control);
     win::BitmapDC image = compose_background(overlay, RECT{0, 0, w, h});
     if (!image) return;
-    {
+    auto with_parts = [&](auto&& visit) {
+        with_element(control, [&](auto& element) { visit(vertical ? element.vertical_parts : element.horizontal_parts); });
+    };
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(layout).add(available).add(hot_part).add(wash.colour).add(wash.alpha)
+        .add(engine().theme.accent_colour);
+    bool replayed = false;
+    with_parts([&](ScrollBarParts& parts) { replayed = parts.memo.replay(image, std::move(inputs)); });
+    if (!replayed) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
-        draw_bar(graphics, control, vertical, w, h, layout, available, hot_part);
+        draw_bar(graphics, wash, vertical, w, h, layout, available, hot_part);
+        graphics.delete_();
+        with_parts([&](ScrollBarParts& parts) { parts.memo.keep(image); });
     }
-    with_element(control, [&](auto& element) {
-        ScrollBarParts& parts = vertical ? element.vertical_parts : element.horizontal_parts;
+    with_parts([&](ScrollBarParts& parts) {
         parts.thumb = to_rect(layout.thumb);
         parts.first = to_rect(layout.first);
         parts.second = to_rect(layout.second);

@@ -134,10 +134,14 @@ void paint_trackbar(HWND trackbar) {
     win::BitmapDC image = compose_background(trackbar, RECT{0, 0, w, h});
     if (!image) return;
     const COLORREF accent = engine().theme.accent_colour;
-    {
+    const int option = engine().control_option;
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(layout).add(vertical).add(option).add(accent);
+    TrackbarSkin* again = trackbar_of(trackbar);
+    if (again && !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
-        if (engine().control_option != 0) {
+        if (option != 0) {
             const gfx::GraphicsPath border = strokes::rounded(0, 0, float(w - 1), float(h - 1), 5);
             if (border) strokes::outline(graphics, border, colour(0, 30));
             const gfx::GraphicsPath panel = strokes::rounded(1, 1, float(w - 2), float(h - 2), 3);
@@ -168,6 +172,8 @@ void paint_trackbar(HWND trackbar) {
                 graphics.fill_path(shade, thumb);
             strokes::outline(graphics, thumb, colour(0, 60));
         }
+        graphics.delete_();
+        again->memo.keep(image);
     }
     win::WholeWindowDC target(trackbar);
     strokes::finish(trackbar, image.get(), target.get(), w, h, true);

@@ -115,7 +115,12 @@ void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pres
     win::BitmapDC image = compose_background(updown, RECT{0, 0, w, h});
     if (!image) return;
     const COLORREF accent = engine().theme.accent_colour;
-    {
+    // Pressed alone lights nothing: only the half under the mouse is.
+    const int selected = is_hot ? updown_half(horizontal, w, h, GET_X_LPARAM(at), GET_Y_LPARAM(at)) : -1;
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(horizontal).add(selected).add(is_pressed).add(accent);
+    UpDownSkin* again = updown_of(updown);
+    if (again && !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
@@ -124,8 +129,6 @@ void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pres
         if (face) strokes::fill(graphics, face, colour(0xFFFFFF, 160));
 
         const int q = w / 2, r = h / 2;
-        // Pressed alone lights nothing: only the half under the mouse is.
-        const int selected = is_hot ? updown_half(horizontal, w, h, GET_X_LPARAM(at), GET_Y_LPARAM(at)) : -1;
         for (int half = 0; half < 2; ++half) {
             const Box box = horizontal ? Box{half * q, 0, q, h} : Box{0, half * r, w, r};
             gfx::PointF start, end;
@@ -159,6 +162,8 @@ void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pres
             }
             strokes::outline(graphics, path, pen_colour);
         }
+        graphics.delete_();
+        again->memo.keep(image);
     }
     win::WholeWindowDC target(updown);
     strokes::finish(updown, image.get(), target.get(), w, h, true);

@@ -3,6 +3,7 @@
 #include "gfx/nine_grid_image.h"
 #include "gfx/tooltip_window.h"
 #include "tests/gfx/support.h"
+#include "tests/test_time.h"
 
 namespace {
 
@@ -318,6 +319,50 @@ TEST(Tooltip, ToolsAreAddedUpdatedAndRemoved) {
         EXPECT_EQ(window, moved.get_window());
         moved.destroy();
         EXPECT_FALSE(::IsWindow(window));
+    }
+    ::DestroyWindow(owner);
+}
+
+void pump_messages() {
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
+    ::Sleep(5);
+}
+
+// A relayed tooltip does not subclass its owner: it shows its tip from the
+// mouse messages the owner's procedure hands it, and only from those.
+TEST(Tooltip, RelayedTooltipShowsFromTheMessagesItIsHanded) {
+    // A window of its own class: a static lets the pointer through, and the
+    // tooltip would find no tool under it.
+    WNDCLASSA owner_class = {};
+    owner_class.lpfnWndProc = ::DefWindowProcA;
+    owner_class.hInstance = ::GetModuleHandleA(nullptr);
+    owner_class.lpszClassName = "HwTooltipOwner";
+    ::RegisterClassA(&owner_class);
+    HWND owner = ::CreateWindowExA(WS_EX_TOPMOST, "HwTooltipOwner", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 200,
+                                   100, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, owner);
+    const WNDPROC owner_proc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(owner, GWLP_WNDPROC));
+    {
+        gfx::TooltipWindow tip;
+        HWND window = tip.create(owner, false, true);
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(tip.add_tool(RECT{}, false, "检测", 1));
+        EXPECT_EQ(owner_proc, reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(owner, GWLP_WNDPROC)))
+            << "the owner keeps its own procedure";
+        ::SendMessageA(window, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+        ::SetCursorPos(200, 150);
+        const LPARAM middle = MAKELPARAM(100, 50);
+
+        // Moves the owner gets but does not hand on show nothing.
+        ::SendMessageA(owner, WM_MOUSEMOVE, 0, middle);
+        hw_test::run_for(200, pump_messages);
+        EXPECT_FALSE(::IsWindowVisible(window));
+
+        tip.relay(WM_PAINT, 0, 0);  // not a mouse message: ignored
+        tip.relay(WM_MOUSEMOVE, 0, middle);
+        EXPECT_TRUE(hw_test::wait_until([&] { return ::IsWindowVisible(window) != FALSE; }, 2000, pump_messages))
+            << "the relayed move over the tool shows its tip";
     }
     ::DestroyWindow(owner);
 }

@@ -8,6 +8,7 @@
 # server trace between the program's markers).
 # Usage: tools/measure/gallery-bench.sh [runs]   (default 40 samples per figure and side)
 #        tools/measure/gallery-bench.sh cycles   only the cycles per kind
+#        tools/measure/gallery-bench.sh sides [runs]  only the side-by-side figures
 #        tools/measure/gallery-bench.sh counts   only the counts of one repaint
 #        tools/measure/gallery-bench.sh repaints N [--plain]   N full repaints,
 #                                                unmeasured (for a profiler)
@@ -80,7 +81,7 @@ counts() {
 
 case "${1:-}" in
   counts) counts ;;
-  cycles|repaints|pieces|profile) run_bench "$@" | sed -u 's/\r$//' ;;
+  cycles|sides|repaints|pieces|profile) run_bench "$@" | sed -u 's/\r$//' ;;
   *)
     run_bench "$@" | sed -u 's/\r$//'
     echo

@@ -358,11 +358,11 @@ int run_cycles(HINSTANCE instance, bench::GdiCounter counter) {
 void print_counts(const char* what, const skin::DrawCounts& before, unsigned long decodes_before) {
     const skin::DrawCounts& after = skin::engine().counts;
     std::printf("%-40s window compositions %lu, background compositions %lu, control paints %lu, restores from "
-                "the composite %lu, picture decodes %lu\n",
+                "the composite %lu, pictures reused %lu, picture decodes %lu\n",
                 what, after.window_compositions - before.window_compositions,
                 after.background_compositions - before.background_compositions,
                 after.control_paints - before.control_paints, after.composite_restores - before.composite_restores,
-                gfx::picture_decodes() - decodes_before);
+                after.pictures_reused - before.pictures_reused, gfx::picture_decodes() - decodes_before);
 }
 
 // A request the server trace shows with its text: an event of that name
@@ -594,6 +594,14 @@ int run_pieces(HINSTANCE instance) {
             graphics.fill_path(brush, path);
     });
     bench::time_it("mirror_to_composite", runs, [&] { skin::mirror_to_composite(button, image.get(), false, false); });
+    // What the messages around a paint cost beside it: one trip to the
+    // Wine server each.
+    bench::time_it("one window property read", runs, [&] { ::GetPropA(button, "HwSubclassLinks"); });
+    bench::time_it("one next-window query", runs, [&] { ::GetWindow(button, GW_HWNDNEXT); });
+    bench::time_it("one empty message sent to the button", runs, [&] { ::SendMessageA(button, WM_NULL, 0, 0); });
+    bench::time_it("the button repainted whole (RedrawWindow)", runs, [&] {
+        ::RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    });
     bench::time_it("copy to the window DC", runs, [&] {
         win::WindowDC dc(button);
         ::BitBlt(dc.get(), 0, 0, rect.right, rect.bottom, image.get(), 0, 0, SRCCOPY);
@@ -618,6 +626,10 @@ int run_counts(HINSTANCE instance, bool plain_gallery) {
     std::printf("%s gallery, one repaint each:\n", plain_gallery ? "plain" : "skinned");
     counted("full repaint", [&] { full_repaint(window); });
     counted("unchanged repaint", [&] { unchanged_repaint(window); });
+    if (HWND button = gallery::find_control(window, gallery::kIdPushButton))
+        counted("push button repainted alone", [&] {
+            ::RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        });
     ::DestroyWindow(window);
     bench::pump();
 
@@ -732,7 +744,7 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
 
 int main(int argc, char** argv) {
     int runs = 40;
-    bool cycles_only = false, counts = false, plain_counts = false;
+    bool cycles_only = false, sides_only = false, counts = false, plain_counts = false;
     int repaints = 0;
     bool pieces = false, profile = false;
     for (int i = 1; i < argc; ++i) {
@@ -746,6 +758,8 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "cycles") == 0)
             cycles_only = true;
+        else if (std::strcmp(argv[i], "sides") == 0)
+            sides_only = true;
         else if (std::strcmp(argv[i], "repaints") == 0 && i + 1 < argc)
             repaints = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "counts") == 0)
@@ -775,7 +789,7 @@ int main(int argc, char** argv) {
         const bench::GdiCounter counter = bench::choose_gdi_counter();
         std::printf("GDI objects counted by: %s\n", bench::describe(counter));
         if (!cycles_only) result = run_side_by_side(instance, counter, runs);
-        if (result == 0) result = run_cycles(instance, counter);
+        if (result == 0 && !sides_only) result = run_cycles(instance, counter);
     }
     skin::engine_stop();
     return result;
