@@ -118,10 +118,9 @@ gallery_shots() {
   shot gallery-page2.png
   finish
 
-  # The check box's click animation keeps the gallery's thread asleep between
-  # its frames, and Wine brings a window's drawing to the screen only when
-  # its thread is free again; so the gallery itself pictures its window 60 ms
-  # after the click, mid-animation.
+  # The check box's click animation runs on the box's timer; the gallery
+  # itself pictures its window 60 ms after the click, mid-animation (the
+  # small mark, the first of its frames), the same moment every time.
   local picture="$HW_SCRATCH/d/gallery-click-shot.bmp"
   rm -f "$picture"
   start --click-shot check-box 60 'D:\gallery-click-shot.bmp'
