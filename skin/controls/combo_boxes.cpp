@@ -275,7 +275,7 @@ void paint_combo(HWND combo, bool hot, std::optional<bool> focused, HDC target) 
     if (!image) return;
     PaintInputs inputs = combo_inputs(combo, style, w, h, hot, look, info, has_info);
     ComboSkin* again = element_of(combo, &WindowSkinRecord::combo_boxes);
-    if (again && !again->memo.replay(image, std::move(inputs))) {
+    if (!again || !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         gfx::SolidBrush ground;

@@ -230,7 +230,7 @@ void paint_edit_frame(HWND edit, std::optional<bool> focused, std::optional<bool
     inputs.add(w).add(h).add(client).add(washed).add(wash.colour).add(wash.alpha).add(accent).add(kind).add(is_hot)
         .add(is_focused);
     EditSkin* again = element_of(edit, &WindowSkinRecord::edits);
-    if (again && !again->memo.replay(image, std::move(inputs))) {
+    if (!again || !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         // Only the ring around the client area is the skin's.
@@ -255,7 +255,7 @@ void paint_edit_frame(HWND edit, std::optional<bool> focused, std::optional<bool
             outline(is_focused ? to_argb(accent, 180) : to_argb(0, 80), 0, 0, w - 1, h - 1);
         }
         graphics.delete_();
-        again->memo.keep(image);
+        if (again) again->memo.keep(image);
     }
     show_frame(edit, image);
 }

@@ -75,7 +75,7 @@ void paint_progress(HWND bar, HDC target) {
     PaintInputs inputs;
     inputs.add(w).add(h).add(vertical).add(fill).add(accent);
     ProgressSkin* again = progress_of(bar);
-    if (again && !again->memo.replay(image, std::move(inputs))) {
+    if (!again || !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         const gfx::GraphicsPath frame = strokes::rounded(0, 0, float(w - 1), float(h - 1), 5);
@@ -96,7 +96,7 @@ void paint_progress(HWND bar, HDC target) {
             }
         }
         graphics.delete_();
-        again->memo.keep(image);
+        if (again) again->memo.keep(image);
     }
     if (target) {
         strokes::finish(bar, image.get(), target, w, h, true);

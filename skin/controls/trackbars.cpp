@@ -138,7 +138,7 @@ void paint_trackbar(HWND trackbar) {
     PaintInputs inputs;
     inputs.add(w).add(h).add(layout).add(vertical).add(option).add(accent);
     TrackbarSkin* again = trackbar_of(trackbar);
-    if (again && !again->memo.replay(image, std::move(inputs))) {
+    if (!again || !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         if (option != 0) {
@@ -173,7 +173,7 @@ void paint_trackbar(HWND trackbar) {
             strokes::outline(graphics, thumb, colour(0, 60));
         }
         graphics.delete_();
-        again->memo.keep(image);
+        if (again) again->memo.keep(image);
     }
     win::WholeWindowDC target(trackbar);
     strokes::finish(trackbar, image.get(), target.get(), w, h, true);

@@ -120,7 +120,7 @@ void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pres
     PaintInputs inputs;
     inputs.add(w).add(h).add(horizontal).add(selected).add(is_pressed).add(accent);
     UpDownSkin* again = updown_of(updown);
-    if (again && !again->memo.replay(image, std::move(inputs))) {
+    if (!again || !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
@@ -163,7 +163,7 @@ void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pres
             strokes::outline(graphics, path, pen_colour);
         }
         graphics.delete_();
-        again->memo.keep(image);
+        if (again) again->memo.keep(image);
     }
     win::WholeWindowDC target(updown);
     strokes::finish(updown, image.get(), target.get(), w, h, true);
