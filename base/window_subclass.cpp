@@ -1,5 +1,7 @@
 #include "base/window_subclass.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,16 +13,87 @@ namespace {
 // The subclassings of one window, kept on the window itself.
 const char kLinksProperty[] = "HwSubclassLinks";
 
+struct Link;
+
+// A few instructions of executable memory that call the subclassing's entry
+// with its link in place of the window handle, as ATL's window thunks do:
+// the procedure put on the window then knows its link without reading the
+// window's property, a trip to the server under Wine on every message.
+class LinkThunk {
+public:
+    LinkThunk() = default;
+    ~LinkThunk() { reset(); }
+    LinkThunk(const LinkThunk&) = delete;
+    LinkThunk& operator=(const LinkThunk&) = delete;
+
+    // Empty when no executable memory can be had: the link then goes on
+    // the window as its handler's subclass_proc and is looked up by property.
+    bool make(Link* link, WNDPROC entry);
+    WNDPROC proc() const { return reinterpret_cast<WNDPROC>(code_); }
+    void reset();
+
+private:
+    unsigned char* code_ = nullptr;
+};
+
 struct Link {
     WNDPROC handler;                // names the subclassing
-    WNDPROC installed;              // subclass_proc<handler>
+    WNDPROC installed;              // what was put on the window: the thunk, else subclass_proc<handler>
     std::string previous_property;  // holds the procedure it replaced
     WNDPROC previous;               // that procedure, as put there
     void* state;
     SubclassRelease release;
     bool ended;                     // ended below another procedure: passes messages on only
+    HWND window;
+    LinkThunk thunk;
 };
-using Links = std::vector<Link>;
+// Each link stays where it was made: its thunk points at it.
+using Links = std::vector<std::unique_ptr<Link>>;
+
+// The process's heap of executable memory for the thunks (an allocator, not
+// per-window state); null where it cannot be made.
+HANDLE thunk_heap() {
+    static const HANDLE heap = ::HeapCreate(HEAP_CREATE_ENABLE_EXECUTE, 0, 0);
+    return heap;
+}
+
+bool LinkThunk::make(Link* link, WNDPROC entry) {
+    reset();
+    HANDLE heap = thunk_heap();
+    if (!heap) return false;
+#if defined(_M_X64) || defined(__x86_64__)
+    // mov rcx, link; mov rax, entry; jmp rax
+    unsigned char code[22] = {0x48, 0xB9, 0, 0, 0, 0, 0, 0, 0, 0, 0x48, 0xB8, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xE0};
+    const std::uint64_t link_value = reinterpret_cast<std::uintptr_t>(link);
+    const std::uint64_t entry_value = reinterpret_cast<std::uintptr_t>(entry);
+    std::memcpy(code + 2, &link_value, 8);
+    std::memcpy(code + 12, &entry_value, 8);
+#elif defined(_M_IX86) || defined(__i386__)
+    // mov dword ptr [esp+4], link; jmp entry (the handle is the first of the
+    // window procedure's stack arguments)
+    unsigned char code[13] = {0xC7, 0x44, 0x24, 0x04, 0, 0, 0, 0, 0xE9, 0, 0, 0, 0};
+    const std::uint32_t link_value = reinterpret_cast<std::uintptr_t>(link);
+    std::memcpy(code + 4, &link_value, 4);
+#else
+    return false;
+#endif
+    auto* memory = static_cast<unsigned char*>(::HeapAlloc(heap, 0, sizeof code));
+    if (!memory) return false;
+#if defined(_M_IX86) || defined(__i386__)
+    const std::int32_t jump = std::int32_t(reinterpret_cast<std::uintptr_t>(entry) -
+                                           (reinterpret_cast<std::uintptr_t>(memory) + sizeof code));
+    std::memcpy(code + 9, &jump, 4);
+#endif
+    std::memcpy(memory, code, sizeof code);
+    ::FlushInstructionCache(::GetCurrentProcess(), memory, sizeof code);
+    code_ = memory;
+    return true;
+}
+
+void LinkThunk::reset() {
+    if (code_) ::HeapFree(thunk_heap(), 0, code_);
+    code_ = nullptr;
+}
 
 Links* links_of(HWND window) { return static_cast<Links*>(::GetPropA(window, kLinksProperty)); }
 
@@ -52,8 +125,8 @@ void mark_ended(HWND window, WNDPROC handler) {
 Link* find_link(HWND window, WNDPROC handler) {
     Links* links = links_of(window);
     if (!links) return nullptr;
-    for (Link& link : *links)
-        if (link.handler == handler) return &link;
+    for (const std::unique_ptr<Link>& link : *links)
+        if (link->handler == handler) return link.get();
     return nullptr;
 }
 
@@ -65,19 +138,20 @@ bool on_top(HWND window, WNDPROC installed) {
 // only while it is on top: a procedure above it holds it as its predecessor
 // and keeps calling it, so writing the window's procedure then would cut
 // that one out.
-void unhook(HWND window, const Link& link) {
-    mark_ended(window, link.handler);
-    const WNDPROC previous = link.previous;
-    if (previous && on_top(window, link.installed))
-        ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    ::RemovePropA(window, link.previous_property.c_str());
+// Frees the link (and its thunk) with it: nothing may call the thunk after,
+// which holds once it is off the window, or at the final destroy.
+void unhook(HWND window, WNDPROC handler) {
+    mark_ended(window, handler);
     Links* links = links_of(window);
     if (!links) return;
     for (auto it = links->begin(); it != links->end(); ++it) {
-        if (it->handler == link.handler) {
-            links->erase(it);
-            break;
-        }
+        const Link& link = **it;
+        if (link.handler != handler) continue;
+        if (link.previous && on_top(window, link.installed))
+            ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link.previous));
+        ::RemovePropA(window, link.previous_property.c_str());
+        links->erase(it);
+        break;
     }
     if (links->empty()) std::unique_ptr<Links> owned(static_cast<Links*>(::RemovePropA(window, kLinksProperty)));
 }
@@ -85,12 +159,35 @@ void unhook(HWND window, const Link& link) {
 // Ends the subclassing and passes the message on: the final destroy, or
 // the first message after an early end once the procedure is on top again.
 LRESULT end_and_pass_on(HWND window, const Link& found, UINT message, WPARAM wparam, LPARAM lparam) {
-    const Link link = found;  // the release may change the window's links
-    const WNDPROC previous = link.previous;
-    unhook(window, link);
-    if (!link.ended && link.release) link.release(window, link.state);
+    // Copied first: unhook frees the link, and the release may change the window's links.
+    const WNDPROC handler = found.handler, previous = found.previous;
+    const bool ended = found.ended;
+    void* const state = found.state;
+    const SubclassRelease release = found.release;
+    unhook(window, handler);
+    if (!ended && release) release(window, state);
     return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
                     : ::DefWindowProcA(window, message, wparam, lparam);
+}
+
+LRESULT dispatch_link(Link& link, UINT message, WPARAM wparam, LPARAM lparam) {
+    HWND window = link.window;
+    const WNDPROC handler = link.handler;
+    if (message == WM_NCDESTROY || (link.ended && on_top(window, link.installed)))
+        return end_and_pass_on(window, link, message, wparam, lparam);
+    if (link.ended) return call_previous(window, handler, message, wparam, lparam);
+    Running now{window, handler, link.previous, link.state, false, t_running};
+    struct Leave {
+        Running& now;
+        ~Leave() { t_running = now.outer; }
+    } leave{now};
+    t_running = &now;
+    return handler(window, message, wparam, lparam);
+}
+
+// Where every thunk goes: its link comes in the place of the window handle.
+LRESULT CALLBACK thunk_entry(HWND link, UINT message, WPARAM wparam, LPARAM lparam) {
+    return dispatch_link(*reinterpret_cast<Link*>(link), message, wparam, lparam);
 }
 
 }  // namespace
@@ -114,31 +211,30 @@ bool install_subclass(HWND window, WNDPROC installed, WNDPROC handler, const cha
         }
         links = owned.release();
     }
-    links->push_back({handler, installed, previous_property, reinterpret_cast<WNDPROC>(previous), state, release,
-                      false});
+    auto link = std::make_unique<Link>();
+    link->handler = handler;
+    link->installed = installed;
+    link->previous_property = previous_property;
+    link->previous = reinterpret_cast<WNDPROC>(previous);
+    link->state = state;
+    link->release = release;
+    link->ended = false;
+    link->window = window;
+    if (link->thunk.make(link.get(), thunk_entry)) link->installed = link->thunk.proc();
+    const WNDPROC put = link->installed;
+    links->push_back(std::move(link));
 
-    if (::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(installed)) != previous) {
-        const Link added = links->back();
-        unhook(window, added);  // not on the window: only the bookkeeping goes
+    if (::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(put)) != previous) {
+        unhook(window, handler);  // not on the window: only the bookkeeping goes
         return false;
     }
     return true;
 }
 
-LRESULT dispatch_subclass(HWND window, WNDPROC installed, WNDPROC handler, UINT message, WPARAM wparam,
-                          LPARAM lparam) {
-    const Link* link = find_link(window, handler);
+LRESULT dispatch_subclass(HWND window, WNDPROC, WNDPROC handler, UINT message, WPARAM wparam, LPARAM lparam) {
+    Link* link = find_link(window, handler);
     if (!link) return ::DefWindowProcA(window, message, wparam, lparam);
-    if (message == WM_NCDESTROY || (link->ended && on_top(window, installed)))
-        return end_and_pass_on(window, *link, message, wparam, lparam);
-    if (link->ended) return call_previous(window, handler, message, wparam, lparam);
-    Running now{window, handler, link->previous, link->state, false, t_running};
-    struct Leave {
-        Running& now;
-        ~Leave() { t_running = now.outer; }
-    } leave{now};
-    t_running = &now;
-    return handler(window, message, wparam, lparam);
+    return dispatch_link(*link, message, wparam, lparam);
 }
 
 }  // namespace detail
@@ -165,14 +261,16 @@ void* subclass_state(HWND window, WNDPROC handler) {
 bool remove_subclass(HWND window, WNDPROC handler) {
     Link* link = find_link(window, handler);
     if (!link || link->ended) return false;
-    const Link removed = *link;  // the release may change the window's links
+    // Copied first: unhook frees the link, and the release may change the window's links.
+    void* const state = link->state;
+    const SubclassRelease release = link->release;
     if (on_top(window, link->installed)) {
-        unhook(window, removed);
+        unhook(window, handler);
     } else {
         link->ended = true;
         mark_ended(window, handler);
     }
-    if (removed.release) removed.release(window, removed.state);
+    if (release) release(window, state);
     return true;
 }
 

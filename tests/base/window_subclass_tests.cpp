@@ -270,4 +270,50 @@ TEST_F(Subclassing, RefusesASecondInstallOnTheSameChain) {
     EXPECT_EQ(never_released, 0);
 }
 
+// Notes the window it was called for and its state, as a handler sees them.
+std::vector<std::pair<HWND, void*>> g_seen;
+LRESULT CALLBACK noting_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == kPing) g_seen.emplace_back(window, win::subclass_state(window, noting_handler));
+    return win::call_previous(window, noting_handler, message, wparam, lparam);
+}
+
+// One handler on several windows: each window gets a procedure of its own,
+// the handler is called with the real window and that window's state, and
+// the others keep working while one comes off or goes.
+TEST_F(Subclassing, OneHandlerOnManyWindowsSeesEachWindowAndItsState) {
+    HWND others[3] = {};
+    int states[4] = {};
+    for (HWND& other : others) {
+        other = ::CreateWindowExA(0, kClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+        ASSERT_TRUE(other);
+    }
+    HWND windows[4] = {window_, others[0], others[1], others[2]};
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(win::install_subclass<noting_handler>(windows[i], kPropA, &states[i]));
+    EXPECT_NE(proc_of(windows[0]), proc_of(windows[1])) << "a procedure per window";
+    EXPECT_NE(proc_of(windows[0]), proc_value(original_proc));
+
+    auto ping_all = [&] {
+        g_seen.clear();
+        for (HWND window : windows)
+            if (::IsWindow(window)) EXPECT_EQ(::SendMessageA(window, kPing, 0, 0), kOriginalAnswer);
+        return g_seen;
+    };
+    using Seen = std::vector<std::pair<HWND, void*>>;
+    EXPECT_EQ(ping_all(), (Seen{{windows[0], &states[0]}, {windows[1], &states[1]}, {windows[2], &states[2]},
+                                {windows[3], &states[3]}}));
+
+    ASSERT_TRUE(win::remove_subclass(windows[1], noting_handler));
+    EXPECT_EQ(proc_of(windows[1]), proc_value(original_proc));
+    ::DestroyWindow(windows[2]);
+    // A second subclassing put on and taken off again beside the first one.
+    ASSERT_TRUE(win::install_subclass<handler<'B'>>(windows[3], kPropB));
+    ASSERT_TRUE(win::remove_subclass(windows[3], kB));
+    EXPECT_EQ(ping_all(), (Seen{{windows[0], &states[0]}, {windows[3], &states[3]}}));
+    take_log();
+
+    for (HWND other : others)
+        if (::IsWindow(other)) ::DestroyWindow(other);
+}
+
 }  // namespace
