@@ -44,6 +44,15 @@ struct ClickAnimation {
     bool running = false;
 };
 
+// A push button's hover fade: its hot picture blended onto the window in
+// steps of rising opacity, one per tick of the button's own timer.
+struct ButtonFade {
+    std::unique_ptr<win::WindowDC> target;
+    win::BitmapDC source;
+    int width = 0, height = 0;
+    int step = 0;  // 0: no fade running
+};
+
 struct ButtonSkin : ControlEntry {
     ButtonKind kind = ButtonKind::push;
     Text text;
@@ -56,6 +65,7 @@ struct ButtonSkin : ControlEntry {
     std::array<std::shared_ptr<gfx::Bitmap>, 8> faces;  // image faces; none by default
     std::shared_ptr<gfx::NineGridImage> shape;          // own outline object; none by default
     ClickAnimation click;                               // check boxes only
+    ButtonFade fade;                                    // push buttons only
 };
 
 // Thumb, first arrow and second arrow of a simulated scroll bar as last

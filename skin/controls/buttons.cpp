@@ -50,51 +50,26 @@ COLORREF text_colour(HWND window) { return COLORREF(property_value(window, kProp
 
 // ---------------------------------------------------------------- fades
 
-struct FadeJob {
-    HWND window = nullptr;
-    std::unique_ptr<win::WindowDC> target;
-    int x = 0, y = 0, width = 0, height = 0;
-    win::BitmapDC source;
-    int step = 1;
-    UINT_PTR timer = 0;
-};
+const UINT_PTR kHoverFadeTimer = 0x4B44;  // a button sets no timers of its own
 
-// The process's running fades. A timer made without a window brings only
-// its id to the callback, which finds its job here.
-std::vector<std::unique_ptr<FadeJob>>& fade_jobs() {
-    static std::vector<std::unique_ptr<FadeJob>> jobs;
-    return jobs;
+void stop_fade(ButtonSkin& element) {
+    if (!element.fade.step) return;
+    ::KillTimer(element.hwnd, kHoverFadeTimer);
+    element.fade = ButtonFade();
 }
 
-void CALLBACK on_fade_tick(HWND, UINT, UINT_PTR timer, DWORD) {
-    auto& jobs = fade_jobs();
-    const auto found = std::find_if(jobs.begin(), jobs.end(), [&](const auto& job) { return job->timer == timer; });
-    if (found == jobs.end()) return;  // a tick queued before its fade was stopped
-    FadeJob& job = **found;
-    ++job.step;
-    const bool alive = ::IsWindow(job.window) != FALSE;
-    if (alive) {
-        const BLENDFUNCTION blend = {AC_SRC_OVER, 0, BYTE(std::min(255, kFadeAlphaStep * job.step)), 0};
-        ::GdiAlphaBlend(job.target->get(), job.x, job.y, job.width, job.height, job.source.get(), 0, 0, job.width,
-                        job.height, blend);
+void show_next_fade_step(HWND window) {
+    ButtonSkin* element = button_of(window);
+    if (!element || !element->fade.step) {
+        ::KillTimer(window, kHoverFadeTimer);  // a tick queued before its fade was stopped
+        return;
     }
-    if (job.step >= kFadeLastStep || !alive) {
-        ::KillTimer(nullptr, timer);
-        jobs.erase(found);
-    }
-}
-
-// Fades drawing onto a window that is going away.
-void stop_fades_of(HWND window) {
-    auto& jobs = fade_jobs();
-    for (auto job = jobs.begin(); job != jobs.end();) {
-        if ((*job)->window != window) {
-            ++job;
-            continue;
-        }
-        ::KillTimer(nullptr, (*job)->timer);
-        job = jobs.erase(job);
-    }
+    ButtonFade& fade = element->fade;
+    ++fade.step;
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, BYTE(std::min(255, kFadeAlphaStep * fade.step)), 0};
+    ::GdiAlphaBlend(fade.target->get(), 0, 0, fade.width, fade.height, fade.source.get(), 0, 0, fade.width,
+                    fade.height, blend);
+    if (fade.step >= kFadeLastStep) stop_fade(*element);
 }
 
 // ------------------------------------------------------- check-box faces
@@ -219,9 +194,9 @@ LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     std::size_t record = 0;
     ButtonSkin* element = button_of(window, &record);
     if (!element) {
-        // The box's record went while its click animation ran.
-        if (message == WM_TIMER && wparam == kClickAnimationTimer) {
-            ::KillTimer(window, kClickAnimationTimer);
+        // The button's record went while its click animation or fade ran.
+        if (message == WM_TIMER && (wparam == kClickAnimationTimer || wparam == kHoverFadeTimer)) {
+            ::KillTimer(window, UINT_PTR(wparam));
             return 0;
         }
         return win::call_previous(window, button_proc, message, wparam, lparam);
@@ -297,12 +272,16 @@ LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         record_at(record).hot_control = 0;
         break;
     case WM_TIMER:
+        if (wparam == kHoverFadeTimer) {
+            show_next_fade_step(window);
+            return 0;
+        }
         if (wparam != kClickAnimationTimer) break;
         show_next_click_frame(window);
         return 0;
     case WM_DESTROY:
         ::KillTimer(window, kClickAnimationTimer);
-        stop_fades_of(window);
+        stop_fade(*element);
         break;
     default:
         break;
@@ -495,7 +474,7 @@ void paint_push_button(HWND button, HDC dc, UINT state, const RECT& rect) {
     }
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (state & kButtonHot)
-        start_fade(button, 0, 0, width, height, std::move(image));
+        start_fade(button, width, height, std::move(image));
     else if (dc)
         ::BitBlt(dc, 0, 0, width, height, image.get(), 0, 0, SRCCOPY);
 }
@@ -624,25 +603,25 @@ void paint_radio_button(HWND button, UINT state, HDC target) {
     show(button, image.get(), target, w, h);
 }
 
-void start_fade(HWND window, int x, int y, int width, int height, win::BitmapDC source) {
-    if (!source) return;
-    auto job = std::make_unique<FadeJob>();
-    job->window = window;
-    job->target = std::make_unique<win::WindowDC>(window);
-    if (!*job->target) return;
-    job->x = x;
-    job->y = y;
-    job->width = width;
-    job->height = height;
-    job->source = std::move(source);
-    job->timer = ::SetTimer(nullptr, 0, kFadeInterval, on_fade_tick);
-    if (!job->timer) return;
-    fade_jobs().push_back(std::move(job));
+void start_fade(HWND button, int width, int height, win::BitmapDC source) {
+    ButtonSkin* element = button_of(button);
+    if (!element || !source) return;
+    stop_fade(*element);
+    ButtonFade fade;
+    fade.target = std::make_unique<win::WindowDC>(button);
+    if (!*fade.target) return;
+    fade.source = std::move(source);
+    fade.width = width;
+    fade.height = height;
+    fade.step = 1;
+    if (!::SetTimer(button, kHoverFadeTimer, kFadeInterval, nullptr)) return;
+    element->fade = std::move(fade);
 }
 
 void stop_fades() {
-    for (const auto& job : fade_jobs()) ::KillTimer(nullptr, job->timer);
-    fade_jobs().clear();
+    EngineState& state = engine();
+    for (std::size_t index = 1; index <= state.registry.count(); ++index)
+        for (ButtonSkin& element : record_at(index).buttons) stop_fade(element);
 }
 
 void observe_check_frames(CheckFrameObserver observer) { g_check_frame_observer = observer; }

@@ -48,10 +48,10 @@ void paint_radio_button(HWND button, UINT state, HDC target = nullptr);
 // The painter of the button's kind on its own DC, hot or not.
 void repaint_button(HWND button, UINT state, bool hot);
 
-// Hover fades: `source` blended onto the window at (x, y) in nine steps of
-// 20 ms with a rising opacity. One list for the process; every push-button
-// paint stops all fades first, so at most one runs.
-void start_fade(HWND window, int x, int y, int width, int height, win::BitmapDC source);
+// Hover fades: `source` blended onto the button in nine steps of 20 ms with
+// a rising opacity, on the button's own timer. Every push-button paint stops
+// all fades first, so at most one runs.
+void start_fade(HWND button, int width, int height, win::BitmapDC source);
 void stop_fades();
 
 // Sees every frame of a check box's click animation once it is on the
