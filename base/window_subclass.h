@@ -5,9 +5,11 @@
 // that one out of the chain.
 //
 // A subclassing is named by its handler, an ordinary window procedure. The
-// procedure actually put on the window is subclass_proc<handler>; it hands
-// every message to the handler, which passes on what it does not fully handle
-// with call_previous. The handler never sees WM_NCDESTROY: there the
+// procedure actually put on the window is a thunk of the window's own that
+// brings each message, with the subclassing's link, to the handler (where no
+// executable memory can be had, subclass_proc<handler>, which looks the link
+// up in the window's property). The handler passes on what it does not fully
+// handle with call_previous. It never sees WM_NCDESTROY: there the
 // subclassing ends by itself (see release below) and the message goes on.
 #pragma once
 
@@ -26,8 +28,8 @@ LRESULT dispatch_subclass(HWND window, WNDPROC installed, WNDPROC handler, UINT 
                           LPARAM lparam);
 }  // namespace detail
 
-// The procedure put on a window for `Handler`: one per handler, so that the
-// window's procedure tells which subclassing is on top.
+// The procedure for `Handler` that finds its link by the window's property:
+// put on the window where no thunk can be made, and callable directly.
 template <WNDPROC Handler>
 LRESULT CALLBACK subclass_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return detail::dispatch_subclass(window, &subclass_proc<Handler>, Handler, message, wparam, lparam);
