@@ -74,9 +74,8 @@ bool LinkThunk::make(Link* link, WNDPROC entry) {
     unsigned char code[13] = {0xC7, 0x44, 0x24, 0x04, 0, 0, 0, 0, 0xE9, 0, 0, 0, 0};
     const std::uint32_t link_value = reinterpret_cast<std::uintptr_t>(link);
     std::memcpy(code + 4, &link_value, 4);
-#else
-    return false;
 #endif
+#if defined(_M_X64) || defined(__x86_64__) || defined(_M_IX86) || defined(__i386__)
     auto* memory = static_cast<unsigned char*>(::HeapAlloc(heap, 0, sizeof code));
     if (!memory) return false;
 #if defined(_M_IX86) || defined(__i386__)
@@ -88,6 +87,11 @@ bool LinkThunk::make(Link* link, WNDPROC entry) {
     ::FlushInstructionCache(::GetCurrentProcess(), memory, sizeof code);
     code_ = memory;
     return true;
+#else
+    (void)link;
+    (void)entry;
+    return false;  // no thunk for this processor: the property lookup serves
+#endif
 }
 
 void LinkThunk::reset() {

@@ -295,8 +295,11 @@ TEST_F(Subclassing, OneHandlerOnManyWindowsSeesEachWindowAndItsState) {
 
     auto ping_all = [&] {
         g_seen.clear();
-        for (HWND window : windows)
-            if (::IsWindow(window)) EXPECT_EQ(::SendMessageA(window, kPing, 0, 0), kOriginalAnswer);
+        for (HWND window : windows) {
+            if (::IsWindow(window)) {
+                EXPECT_EQ(::SendMessageA(window, kPing, 0, 0), kOriginalAnswer);
+            }
+        }
         return g_seen;
     };
     using Seen = std::vector<std::pair<HWND, void*>>;
