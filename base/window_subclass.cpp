@@ -235,7 +235,7 @@ bool install_subclass(HWND window, WNDPROC installed, WNDPROC handler, const cha
     return true;
 }
 
-LRESULT dispatch_subclass(HWND window, WNDPROC, WNDPROC handler, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT dispatch_subclass(HWND window, WNDPROC handler, UINT message, WPARAM wparam, LPARAM lparam) {
     Link* link = find_link(window, handler);
     if (!link) return ::DefWindowProcA(window, message, wparam, lparam);
     return dispatch_link(*link, message, wparam, lparam);

@@ -24,15 +24,14 @@ using SubclassRelease = void (*)(HWND window, void* state);
 namespace detail {
 bool install_subclass(HWND window, WNDPROC installed, WNDPROC handler, const char* previous_property, void* state,
                       SubclassRelease release);
-LRESULT dispatch_subclass(HWND window, WNDPROC installed, WNDPROC handler, UINT message, WPARAM wparam,
-                          LPARAM lparam);
+LRESULT dispatch_subclass(HWND window, WNDPROC handler, UINT message, WPARAM wparam, LPARAM lparam);
 }  // namespace detail
 
 // The procedure for `Handler` that finds its link by the window's property:
 // put on the window where no thunk can be made, and callable directly.
 template <WNDPROC Handler>
 LRESULT CALLBACK subclass_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    return detail::dispatch_subclass(window, &subclass_proc<Handler>, Handler, message, wparam, lparam);
+    return detail::dispatch_subclass(window, Handler, message, wparam, lparam);
 }
 
 // Puts Handler in front of the window's procedure. The previous procedure is
