@@ -84,6 +84,7 @@ struct EditSkin : ControlEntry {
     HWND vertical_bar = nullptr;
     HWND horizontal_bar = nullptr;
     ScrollBarParts vertical_parts, horizontal_parts;
+    PaintMemo erase_memo;  // the washed background of the client area
 };
 
 struct ListSkin : ControlEntry {

@@ -267,12 +267,17 @@ void erase_edit_background(HWND window, HDC dc, bool into_dc, std::optional<int>
     if (w <= 0 || h <= 0) return;
     win::BitmapDC image = compose_background(window, client);
     if (!image) return;
-    {
+    const Wash wash = wash_of(window, alpha.value_or(-1));
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(wash.colour).add(wash.alpha);
+    EditSkin* element = element_of(window, &WindowSkinRecord::edits);
+    if (!element || !element->erase_memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         gfx::SolidBrush fill;
-        const Wash wash = wash_of(window, alpha.value_or(-1));
         if (graphics.from_dc(image.get()) && fill.create(to_argb(wash.colour, wash.alpha)))
             graphics.fill_rectangle_i(fill, 0, 0, w, h);
+        graphics.delete_();
+        if (element) element->erase_memo.keep(image);
     }
     if (into_dc) {
         if (dc) ::BitBlt(dc, 0, 0, w, h, image.get(), 0, 0, SRCCOPY);

@@ -151,9 +151,10 @@ void paint_button(HWND toolbar, int index, HDC dc, bool hot, const FontInfo& fon
     const Text text = button_text(toolbar, button.idCommand);
     HIMAGELIST images = reinterpret_cast<HIMAGELIST>(::SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
     int icon_w = 0, icon_h = 0;
-    win::unique_hicon icon;
-    if (images && button.iBitmap >= 0 && ::ImageList_GetIconSize(images, &icon_w, &icon_h))
-        icon.reset(::ImageList_GetIcon(images, button.iBitmap, ILD_NORMAL));
+    // Drawn straight from the list: an icon made of it would cost a
+    // handle, and trips to the Wine server, for each button at each paint.
+    const bool icon = images && button.iBitmap >= 0 && button.iBitmap < ::ImageList_GetImageCount(images) &&
+                      ::ImageList_GetIconSize(images, &icon_w, &icon_h);
     if (!icon) icon_w = icon_h = 0;
     const int content_w = content_right - r.left;
     int icon_x, icon_y;
@@ -169,9 +170,9 @@ void paint_button(HWND toolbar, int index, HDC dc, bool hot, const FontInfo& fon
     }
     if (icon) {
         if (disabled)
-            grey_icon(dc, icon_x, icon_y, icon.get(), icon_w, icon_h, button.fsState);
+            grey_icon(dc, icon_x, icon_y, images, button.iBitmap, button.fsState);
         else
-            ::DrawIconEx(dc, icon_x, icon_y, icon.get(), icon_w, icon_h, 0, nullptr, DI_NORMAL);
+            ::ImageList_Draw(images, button.iBitmap, dc, icon_x, icon_y, ILD_TRANSPARENT);
     }
     if (text.empty() || text_box.right <= text_box.left || text_box.bottom <= text_box.top) return;
 
@@ -341,10 +342,11 @@ void paint_toolbar(HWND toolbar) {
     if (BarSkin* painted = bar_of(toolbar)) painted->repaint_needed = painted->dirty = false;
 }
 
-void grey_icon(HDC dc, int x, int y, HICON icon, int width, int height, BYTE state) {
+void grey_icon(HDC dc, int x, int y, HIMAGELIST images, int image, BYTE state) {
+    int width = 0, height = 0;
+    if (!images || !::ImageList_GetIconSize(images, &width, &height)) return;
     win::BitmapDC scratch = new_memory_dc(width, height);
-    if (!scratch || !icon) return;
-    ::DrawIconEx(scratch.get(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+    if (!scratch || !::ImageList_Draw(images, image, scratch.get(), 0, 0, ILD_TRANSPARENT)) return;
     ::GdiFlush();
     DIBSECTION section = {};
     if (::GetObjectA(scratch.bitmap(), sizeof section, &section) != sizeof section || !section.dsBm.bmBits) return;

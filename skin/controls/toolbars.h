@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstddef>
 #include <optional>
@@ -18,9 +19,9 @@ bool skin_bar(HWND window, std::optional<COLORREF> back_colour = std::nullopt, C
 // Draws every button of the toolbar over the skin, into the composite and
 // onto the screen.
 void paint_toolbar(HWND toolbar);
-// A disabled button's icon: its grey and black pixels drop out, the others
-// show in grey (reddish for an indeterminate button, TBSTATE_INDETERMINATE
-// in `state`).
-void grey_icon(HDC dc, int x, int y, HICON icon, int width, int height, BYTE state);
+// A disabled button's icon, image `image` of `images`: its grey and black
+// pixels drop out, the others show in grey (reddish for an indeterminate
+// button, TBSTATE_INDETERMINATE in `state`).
+void grey_icon(HDC dc, int x, int y, HIMAGELIST images, int image, BYTE state);
 
 }  // namespace skin

@@ -127,31 +127,29 @@ TEST_F(Toolbar, MouseMovesRepaintTheButtonsWithTheHotOne) {
     EXPECT_TRUE(looks_bare(toolbar, item_rect(toolbar, 1)));
 }
 
-// A 4 x 1 icon of the given pixels, opaque.
-win::unique_hicon make_icon(const std::vector<COLORREF>& pixels) {
+// An image list of one 4 x 1 image of the given pixels, opaque.
+win::unique_himagelist make_images(const std::vector<COLORREF>& pixels) {
     std::vector<std::uint32_t> bits;
     for (COLORREF c : pixels) bits.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
     win::unique_hbitmap colour(::CreateBitmap(int(pixels.size()), 1, 1, 32, bits.data()));
     const std::vector<std::uint16_t> mask_bits(8, 0);  // all opaque
     win::unique_hbitmap mask(::CreateBitmap(int(pixels.size()), 1, 1, 1, mask_bits.data()));
-    ICONINFO info = {};
-    info.fIcon = TRUE;
-    info.hbmColor = colour.get();
-    info.hbmMask = mask.get();
-    return win::unique_hicon(::CreateIconIndirect(&info));
+    win::unique_himagelist images(::ImageList_Create(int(pixels.size()), 1, ILC_COLOR24 | ILC_MASK, 1, 0));
+    if (images && ::ImageList_Add(images.get(), colour.get(), mask.get()) != 0) images.reset();
+    return images;
 }
 
 TEST_F(Toolbar, DisabledIconDropsItsGreysAndShowsItsColoursInGrey) {
     const COLORREF ground = RGB(0, 200, 0);
-    win::unique_hicon icon = make_icon({RGB(255, 0, 0), RGB(128, 128, 128), RGB(0, 0, 0), RGB(30, 60, 90)});
-    ASSERT_TRUE(icon);
+    win::unique_himagelist images = make_images({RGB(255, 0, 0), RGB(128, 128, 128), RGB(0, 0, 0), RGB(30, 60, 90)});
+    ASSERT_TRUE(images);
     for (BYTE state : {BYTE(0), BYTE(TBSTATE_INDETERMINATE)}) {
         win::BitmapDC target = skin::new_memory_dc(8, 3);
         ASSERT_TRUE(target);
         win::unique_hbrush fill(::CreateSolidBrush(ground));
         const RECT all = {0, 0, 8, 3};
         ::FillRect(target.get(), &all, fill.get());
-        skin::grey_icon(target.get(), 2, 1, icon.get(), 4, 1, state);
+        skin::grey_icon(target.get(), 2, 1, images.get(), 0, state);
         const bool red = state == TBSTATE_INDETERMINATE;
         EXPECT_EQ(::GetPixel(target.get(), 2, 1), red ? RGB(105, 85, 85) : RGB(85, 85, 85));
         EXPECT_EQ(::GetPixel(target.get(), 3, 1), ground) << "grey drops out";
