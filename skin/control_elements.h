@@ -98,6 +98,7 @@ struct ListSkin : ControlEntry {
     bool hovering = false;
     ScrollPart hot_part = ScrollPart::none;
     COLORREF recolour = 0;  // list views: replaces the default window colour when not 0
+    PaintMemo background_memo;  // the washed background the control draws on
 };
 
 struct ComboSkin : ControlEntry {

@@ -361,12 +361,17 @@ win::BitmapDC list_background_dc(HWND control) {
     if (w <= 0 || h <= 0) return win::BitmapDC();
     win::BitmapDC image = compose_background(control, client);
     if (!image) return image;
-    {
+    const Wash wash = wash_of(control);
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(wash.colour).add(wash.alpha);
+    ListSkin* element = element_of_list(control);
+    if (!element || !element->background_memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         gfx::SolidBrush fill;
-        const Wash wash = wash_of(control);
         if (graphics.from_dc(image.get()) && fill.create(to_argb(wash.colour, wash.alpha)))
             graphics.fill_rectangle_i(fill, 0, 0, w, h);
+        graphics.delete_();
+        if (element) element->background_memo.keep(image);
     }
     return image;
 }
@@ -387,26 +392,33 @@ void paint_list_frame(HWND control, std::optional<bool> hot, std::optional<bool>
     const RECT client = client_area_in_window(control);
     win::BitmapDC image = compose_background(control, RECT{0, 0, w, h});
     if (!image) return;
-    {
+    const bool washed = transparent_mode();
+    const int alpha = engine().control_alpha, list_option = engine().list_option;
+    const COLORREF accent = engine().theme.accent_colour;
+    PaintInputs inputs;
+    inputs.add(w).add(h).add(client).add(washed).add(alpha).add(accent).add(is_hot).add(list_option).add(is_focused);
+    ListSkin* again = element_of_list(control);
+    if (!again || !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         graphics.set_clip_rect_i(0, 0, w, h);
         graphics.set_clip_rect_i(client.left, client.top, client.right - client.left, client.bottom - client.top,
                                  Gdiplus::CombineModeXor);
-        if (transparent_mode()) {
+        if (washed) {
             gfx::SolidBrush fill;
-            if (fill.create(to_argb(0xFFFFFF, engine().control_alpha))) graphics.fill_rectangle_i(fill, 0, 0, w, h);
+            if (fill.create(to_argb(0xFFFFFF, alpha))) graphics.fill_rectangle_i(fill, 0, 0, w, h);
         } else {
             graphics.clear(to_argb(0xFFFFFF, 255));
         }
         graphics.reset_clip();
-        const COLORREF accent = engine().theme.accent_colour;
         gfx::Pen pen;
-        if (is_hot && engine().list_option) {
+        if (is_hot && list_option) {
             if (pen.create(to_argb(accent, 200), 2.0f)) graphics.draw_rectangle_i(pen, 1, 1, w - 2, h - 2);
         } else if (pen.create(is_focused ? to_argb(accent, 200) : to_argb(0, 90), 1.0f)) {
             graphics.draw_rectangle_i(pen, 0, 0, w - 1, h - 1);
         }
+        graphics.delete_();
+        if (again) again->memo.keep(image);
     }
     show_frame(control, image);
 }

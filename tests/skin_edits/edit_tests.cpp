@@ -145,6 +145,24 @@ TEST_F(EditTest, FrameRingTakesTheWashOnlyInTransparentMode) {
     }
 }
 
+// The washed background is kept between erases: a new wash must still show.
+TEST_F(EditTest, ErasedBackgroundFollowsAChangedWash) {
+    edits_test::set_transparent_mode(true);
+    HWND edit = child("Edit", WS_VISIBLE, WS_EX_CLIENTEDGE, 20, 40, 150, 30, "text");
+    ASSERT_TRUE(skin::skin_edit(index_, edit));
+    win::BitmapDC probe = skin::new_memory_dc(150, 30);
+    ASSERT_TRUE(probe);
+    const struct {
+        COLORREF wash, pixel;
+    } washes[] = {{kRed, kRedPixel}, {kRed, kRedPixel}, {0xFF0000, 0x0000FF}, {kRed, kRedPixel}};
+    for (const auto& wash : washes) {
+        set_wash(edit, wash.wash);
+        ::SendMessageA(edit, WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.get()), 0);
+        EXPECT_EQ(skin_test::pixel_of(probe.get(), 10, 10), wash.pixel);
+    }
+    ::DestroyWindow(edit);
+}
+
 TEST_F(EditTest, BorderLineOfEitherEdgeTakesTheAccentWithFocus) {
     // (An edit takes WS_BORDER off its window style and draws that border
     // in its client area: it has no ring for the skin.)

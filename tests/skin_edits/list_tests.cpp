@@ -179,6 +179,24 @@ TEST_F(ListTest, EachKindDrawsIntoTheWashedSkinOrPaintsItself) {
     record().refresh_lists = false;
 }
 
+// The washed skin under a list is kept between paints: a new wash must
+// still show, and the old one come back.
+TEST_F(ListTest, WashedBackgroundFollowsAChangedWash) {
+    HWND view = child(WC_LISTVIEWA, WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, WS_EX_CLIENTEDGE, 140, 30, 120, 80);
+    skin::skin_list_family(index_, window_);
+    const RECT client = skin::client_area_in_window(view);
+    const int x = (client.left + client.right) / 2, y = client.bottom - 4;
+    const struct {
+        COLORREF wash, pixel;
+    } washes[] = {{kRed, kRedPixel}, {0xFF0000, 0x0000FF}, {kRed, kRedPixel}};
+    for (const auto& wash : washes) {
+        set_wash(view, wash.wash);
+        element(view).repaint_needed = true;
+        repaint(view);
+        EXPECT_EQ(frame_pixel(view, x, y), wash.pixel);
+    }
+}
+
 TEST_F(ListTest, TreeViewShowsTheSkinBetweenItemsAndLosesItsKeyColour) {
     HWND tree = child(WC_TREEVIEWA, WS_VISIBLE, WS_EX_CLIENTEDGE, 10, 30, 160, 120);
     set_wash(tree, kRed);
