@@ -20,10 +20,13 @@ namespace skin {
 // What every element has: the control and its auxiliary windows (simulated
 // scroll bars and the like, which follow the record's renumbering too).
 struct ControlEntry {
+    // `looks`: how many pictures the memo keeps, for a control that goes
+    // back and forth between as many looks.
+    explicit ControlEntry(std::size_t looks = 1) : memo(looks) {}
     HWND hwnd = nullptr;
     std::vector<HWND> auxiliary;
     bool dirty = true;  // the next paint takes a fresh background
-    PaintMemo memo;     // the control's last picture, for repaints that change nothing
+    PaintMemo memo;     // the control's last pictures, for repaints that change nothing
 };
 
 // A window's font as the skinners draw with it.
@@ -54,6 +57,8 @@ struct ButtonFade {
 };
 
 struct ButtonSkin : ControlEntry {
+    // Resting, hot, pressed, and a check box's click frames on the way.
+    ButtonSkin() : ControlEntry(4) {}
     ButtonKind kind = ButtonKind::push;
     Text text;
     bool focused = false;
@@ -78,6 +83,7 @@ struct ScrollBarParts {
 enum class ScrollPart { none = 0, thumb = 1, first_arrow = 3, second_arrow = 4 };
 
 struct EditSkin : ControlEntry {
+    EditSkin() : ControlEntry(2) {}  // the frame cold and hot, or unfocused and focused
     bool focused = false;
     bool hot = false;
     bool selecting = false;
@@ -88,6 +94,7 @@ struct EditSkin : ControlEntry {
 };
 
 struct ListSkin : ControlEntry {
+    ListSkin() : ControlEntry(2) {}  // the frame cold and hot, or unfocused and focused
     bool focused = false;
     bool hot = false;
     bool key_scrolling = false;

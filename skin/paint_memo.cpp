@@ -29,43 +29,49 @@ bool PaintMemo::replay(const win::BitmapDC& image, PaintInputs inputs) {
         forget();
         return false;
     }
-    const bool same = valid_ && width_ == image.width() && height_ == image.height() &&
-                      inputs.bytes_ == inputs_.bytes_ && background_.size() == count &&
-                      std::equal(background_.begin(), background_.end(), pixels);
-    if (same) {
-        std::copy(picture_.begin(), picture_.end(), pixels);
+    const int width = image.width(), height = image.height();
+    const auto same = [&](const Picture& picture) {
+        return picture.width == width && picture.height == height && picture.inputs.bytes_ == inputs.bytes_ &&
+               picture.background.size() == count &&
+               std::equal(picture.background.begin(), picture.background.end(), pixels);
+    };
+    const auto found = std::find_if(kept_.begin(), kept_.end(), same);
+    if (found != kept_.end()) {
+        std::copy(found->pixels.begin(), found->pixels.end(), pixels);
+        std::rotate(kept_.begin(), found, found + 1);
+        has_noted_ = false;
         ++engine().counts.pictures_reused;
         return true;
     }
-    valid_ = false;
-    inputs_ = std::move(inputs);
-    width_ = image.width();
-    height_ = image.height();
-    background_.assign(pixels, pixels + count);
-    noted_ = true;
+    noted_.inputs = std::move(inputs);
+    noted_.width = width;
+    noted_.height = height;
+    noted_.background.assign(pixels, pixels + count);
+    noted_.pixels.clear();
+    has_noted_ = true;
     return false;
 }
 
 void PaintMemo::keep(const win::BitmapDC& image) {
     std::size_t count = 0;
     std::uint32_t* pixels = pixels_of(image, count);
-    if (!noted_ || !pixels || count != background_.size() || width_ != image.width() || height_ != image.height()) {
+    if (!has_noted_ || !pixels || count != noted_.background.size() || noted_.width != image.width() ||
+        noted_.height != image.height()) {
         forget();
         return;
     }
-    picture_.assign(pixels, pixels + count);
-    noted_ = false;
-    valid_ = true;
+    noted_.pixels.assign(pixels, pixels + count);
+    has_noted_ = false;
+    if (kept_.size() >= capacity_) kept_.pop_back();
+    kept_.insert(kept_.begin(), std::move(noted_));
+    noted_ = Picture();
 }
 
 void PaintMemo::forget() {
-    inputs_ = PaintInputs();
-    background_.clear();
-    picture_.clear();
-    background_.shrink_to_fit();
-    picture_.shrink_to_fit();
-    width_ = height_ = 0;
-    noted_ = valid_ = false;
+    kept_.clear();
+    kept_.shrink_to_fit();
+    noted_ = Picture();
+    has_noted_ = false;
 }
 
 }  // namespace skin

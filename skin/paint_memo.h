@@ -53,23 +53,34 @@ private:
 
 class PaintMemo {
 public:
+    // Keeps the last `pictures` pictures (at least one): a control that
+    // goes back and forth between looks (hot and cold, pressed and not)
+    // finds each of them again.
+    explicit PaintMemo(std::size_t pictures = 1) : capacity_(pictures ? pictures : 1) {}
+
     // `image` is a 32-bit memory image (new_memory_dc) holding the freshly
-    // composed background. True when that background and `inputs` are the
-    // last paint's: its picture has been copied into `image` and there is
+    // composed background. True when that background and `inputs` are those
+    // of a kept picture: it has been copied into `image` and there is
     // nothing to draw. Otherwise the background is noted, and the caller
     // draws and then calls keep().
     bool replay(const win::BitmapDC& image, PaintInputs inputs);
-    // Remembers the picture drawn over the background replay() noted.
+    // Remembers the picture drawn over the background replay() noted; the
+    // picture used longest ago goes when there are more than the memo keeps.
     void keep(const win::BitmapDC& image);
     // The next paint draws again.
     void forget();
+    std::size_t kept() const { return kept_.size(); }
 
 private:
-    PaintInputs inputs_;
-    int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> background_, picture_;
-    bool noted_ = false;  // background_ and inputs_ wait for their picture
-    bool valid_ = false;  // picture_ belongs to background_ and inputs_
+    struct Picture {
+        PaintInputs inputs;
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> background, pixels;
+    };
+    std::size_t capacity_;
+    std::vector<Picture> kept_;  // the most recently used first
+    Picture noted_;              // background and inputs waiting for their picture
+    bool has_noted_ = false;
 };
 
 }  // namespace skin

@@ -92,6 +92,35 @@ TEST(PaintMemo, DrawsAgainWhenAnythingDiffers) {
     }
 }
 
+// A control going back and forth between looks finds each again; past the
+// memo's size the look used longest ago is drawn again.
+TEST(PaintMemo, KeepsAsManyLooksAsItsSizeAndDropsTheOneUsedLongestAgo) {
+    PaintMemo memo(2);
+    const COLORREF inks[] = {RGB(200, 10, 10), RGB(10, 200, 10), RGB(10, 10, 200)};
+    std::vector<std::uint32_t> drawn[3];
+    // Each look drawn with its own state and ink; true when it came back kept.
+    auto paint = [&](int look) {
+        win::BitmapDC image = background(20, 10, 0x00336699);
+        const bool replayed = memo.replay(image, inputs(look));
+        if (!replayed) {
+            draw(image, inks[look]);
+            memo.keep(image);
+            drawn[look] = copy_of(image);
+        }
+        EXPECT_EQ(copy_of(image), drawn[look]) << "look " << look;
+        return replayed;
+    };
+    EXPECT_FALSE(paint(0));
+    EXPECT_FALSE(paint(1));
+    EXPECT_TRUE(paint(0)) << "hot and back: both kept";
+    EXPECT_TRUE(paint(1));
+    EXPECT_EQ(memo.kept(), 2u);
+    EXPECT_FALSE(paint(2)) << "a third look";
+    EXPECT_FALSE(paint(0)) << "look 0 was used longest ago: it went for look 2";
+    EXPECT_TRUE(paint(2));
+    EXPECT_EQ(memo.kept(), 2u);
+}
+
 TEST(PaintMemo, KeepsOnlyWhatFollowsANotedBackground) {
     PaintMemo memo;
     win::BitmapDC image = background(8, 8, 0x00FFFFFF);
