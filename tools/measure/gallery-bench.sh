@@ -15,7 +15,10 @@
 #        tools/measure/gallery-bench.sh pieces   the steps of one button paint, timed
 #        tools/measure/gallery-bench.sh profile  a full repaint's time by window
 #                                                class and message, on each side
+#        tools/measure/gallery-bench.sh controls [runs]  each control repainted
+#                                                alone, drawn anew, on each side
 # Needs a build (scripts/build); HW_BENCH_BUILD names another build folder.
+# HW_BENCH_SAMPLES=1 prints every sample under its median.
 # Runs in a scratch prefix on a virtual display.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -81,7 +84,7 @@ counts() {
 
 case "${1:-}" in
   counts) counts ;;
-  cycles|sides|repaints|pieces|profile) run_bench "$@" | sed -u 's/\r$//' ;;
+  cycles|sides|repaints|pieces|profile|controls) run_bench "$@" | sed -u 's/\r$//' ;;
   *)
     run_bench "$@" | sed -u 's/\r$//'
     echo

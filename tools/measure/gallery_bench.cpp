@@ -14,6 +14,11 @@
 //                 there), with what the engine drew for it
 //        gallery_bench repaints N [--plain]   N full repaints of one gallery,
 //                 nothing measured (for a profiler or an outside clock)
+//        gallery_bench controls [runs]   each control of the window repainted
+//                 alone and drawn anew, skinned beside plain
+//        gallery_bench pieces / profile   the steps of single paints timed;
+//                 a full repaint's time by window class and message
+// HW_BENCH_SAMPLES set: every sample is printed under its median.
 // Run it through tools/measure/gallery-bench.sh.
 #include "gfx/image.h"
 #include "gfx/brushes.h"
@@ -23,6 +28,7 @@
 #include "skin/controls/buttons.h"
 #include "skin/controls/containers.h"
 #include "skin/controls/control_common.h"
+#include "skin/controls/toolbars.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/skin_window.h"
@@ -107,6 +113,12 @@ public:
             char ratio[16] = "-";
             if (b > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", a / b);
             std::printf("%-52s %7.2f %-2s %7.2f %-2s %7s\n", figure.name.c_str(), a, unit, b, unit, ratio);
+            if (std::getenv("HW_BENCH_SAMPLES"))
+                for (int side = 0; side < 2; ++side) {
+                    std::printf("    %s:", side == 0 ? "skinned" : "plain");
+                    for (double sample : figure.samples[side]) std::printf(" %.1f", sample);
+                    std::printf("\n");
+                }
         }
     }
 
@@ -494,6 +506,52 @@ void profile_side(const char* name, const std::function<void()>& step) {
     }
 }
 
+// Each control of the window repainted alone, children included, as a full
+// repaint would have it (its look to be drawn anew), on both sides: where a
+// full repaint's time goes, control by control. Each sample starts from a
+// settled window.
+int run_controls(HINSTANCE instance, int runs) {
+    Galleries galleries;
+    gallery::GalleryOptions plain_options;
+    plain_options.plain = true;
+    galleries.window[skinned] = gallery::create_gallery(instance);
+    galleries.window[plain] = gallery::create_gallery(instance, plain_options);
+    if (!galleries.window[skinned] || !galleries.window[plain]) return 1;
+    std::vector<int> ids;
+    for (HWND child = ::GetWindow(galleries.window[plain], GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetWindowLongPtrA(child, GWL_STYLE) & WS_VISIBLE) ids.push_back(::GetDlgCtrlID(child));
+    Table times;
+    auto label = [](HWND control) {
+        char name[64] = {};
+        ::GetClassNameA(control, name, sizeof name);
+        return std::string(name) + " " + std::to_string(::GetDlgCtrlID(control));
+    };
+    for (int round = 0; round < runs; ++round) {
+        for (Side side : {round % 2 ? plain : skinned, round % 2 ? skinned : plain}) {
+            HWND window = galleries.window[side];
+            bring_forward(galleries, side);
+            for (int id : ids) {
+                HWND control = ::GetDlgItem(window, id);
+                if (!control) continue;
+                if (const std::size_t index = skin::record_of(window)) skin::mark_controls_dirty(window, false);
+                bench::pump_for(20);
+                const double start = bench::now_ms();
+                ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                bench::pump();
+                times.add(label(control), side, bench::now_ms() - start);
+            }
+            bench::pump_for(20);
+            const double start = bench::now_ms();
+            if (const std::size_t index = skin::record_of(window)) skin::record_at(index).needs_full_paint = true;
+            ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            bench::pump();
+            times.add("the window alone", side, bench::now_ms() - start);
+        }
+    }
+    times.print("repainted alone (wall clock, median)");
+    return 0;
+}
+
 // Both galleries as the side-by-side figures have them, one after the other.
 int run_profile(HINSTANCE instance) {
     Galleries galleries;
@@ -594,6 +652,16 @@ int run_pieces(HINSTANCE instance) {
             graphics.fill_path(brush, path);
     });
     bench::time_it("mirror_to_composite", runs, [&] { skin::mirror_to_composite(button, image.get(), false, false); });
+    bench::time_it("the window's composition, not shown", runs,
+                   [&] { skin::compose_window(skin::record_of(window), nullptr, false); });
+    if (HWND toolbar = gallery::find_control(window, gallery::kIdToolbar))
+        bench::time_it("the toolbar drawn (paint_toolbar)", runs, [&] { skin::paint_toolbar(toolbar); });
+    if (HWND text = gallery::find_control(window, gallery::kIdStaticText))
+        bench::time_it("a static's colour answer", runs, [&] {
+            win::WindowDC dc(text);
+            ::SendMessageA(::GetParent(text), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                           reinterpret_cast<LPARAM>(text));
+        });
     // What the messages around a paint cost beside it: one trip to the
     // Wine server each.
     bench::time_it("one window property read", runs, [&] { ::GetPropA(button, "HwSubclassLinks"); });
@@ -630,6 +698,31 @@ int run_counts(HINSTANCE instance, bool plain_gallery) {
         counted("push button repainted alone", [&] {
             ::RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         });
+    if (HWND edit = gallery::find_control(window, gallery::kIdEdit)) {
+        ::SetFocus(edit);
+        bench::pump_for(50);
+        counted("one character typed and rubbed out", [&] {
+            post_key(edit, 'A', 'a');
+            bench::pump_for(30);
+            post_key(edit, VK_BACK, 8);
+            bench::pump_for(30);
+        });
+    }
+    // The controls whose repaint costs most beside the plain one's, drawn anew.
+    const struct {
+        int id;
+        const char* what;
+    } alone[] = {{gallery::kIdEdit, "edit drawn anew alone"},
+                 {gallery::kIdListBox, "list box drawn anew alone"},
+                 {gallery::kIdToolbar, "toolbar drawn anew alone"},
+                 {gallery::kIdReportList, "report list drawn anew alone"}};
+    for (const auto& control : alone)
+        if (HWND found = gallery::find_control(window, control.id))
+            counted(control.what, [&] {
+                if (skin::record_of(window)) skin::mark_controls_dirty(window, false);
+                ::RedrawWindow(found, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                bench::pump();
+            });
     ::DestroyWindow(window);
     bench::pump();
 
@@ -666,11 +759,18 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
                 size.right - size.left, size.bottom - size.top, int(sizeof(void*) * 8), runs, runs / 2);
     print_lists(skin::record_at(skin::record_of(galleries.window[skinned])));
 
-    Table repaints, cpu;
+    Table repaints, cpu, back_to_back;
     InteractionTables interactions;
     // Many short rounds taking turns, each starting with the other side, so
     // a slow spell of the shared machine does not land on one side only.
+    // Each timed repaint starts from a settled window: a repaint's own work
+    // goes on after it returns (the X server draws what it was sent), and a
+    // repaint that starts meanwhile waits for it. Timed back to back, the
+    // plain gallery's repaints took 35 and 90 ms by turns for that. The
+    // batch back to back is there too, as a mean: what a run of repaints
+    // (a window being resized) costs each.
     const int repaint_rounds = 10, per_round = std::max(1, runs / repaint_rounds);
+    const double settle_ms = 200;
     bool server_known = true;
     for (int round = 0; round < repaint_rounds; ++round) {
         const Side order[2] = {round % 2 ? plain : skinned, round % 2 ? skinned : plain};
@@ -678,23 +778,33 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
             HWND window = galleries.window[side];
             bring_forward(galleries, side);
             full_repaint(window);
-            const double process_before = bench::process_cpu_ms(), server_before = bench::server_cpu_ms();
+            double process_ms = 0, server_ms = 0;
             for (int i = 0; i < per_round; ++i) {
+                bench::pump_for(settle_ms);
+                const double process_before = bench::process_cpu_ms(), server_before = bench::server_cpu_ms();
                 const double start = bench::now_ms();
                 full_repaint(window);
                 repaints.add("full repaint, all children", side, bench::now_ms() - start);
+                const double process_after = bench::process_cpu_ms(), server_after = bench::server_cpu_ms();
+                process_ms += process_after - process_before;
+                if (server_before >= 0 && server_after >= 0)
+                    server_ms += server_after - server_before;
+                else
+                    server_known = false;
             }
-            const double process_after = bench::process_cpu_ms(), server_after = bench::server_cpu_ms();
-            cpu.add("full repaint: gallery process CPU", side, (process_after - process_before) / per_round);
-            if (server_before >= 0 && server_after >= 0)
-                cpu.add("full repaint: wineserver CPU", side, (server_after - server_before) / per_round);
-            else
-                server_known = false;
+            // The clocks tick in 10 ms: a sum over the round, not each sample.
+            cpu.add("full repaint: gallery process CPU", side, process_ms / per_round);
+            if (server_known) cpu.add("full repaint: wineserver CPU", side, server_ms / per_round);
             for (int i = 0; i < per_round; ++i) {
+                bench::pump_for(settle_ms);
                 const double start = bench::now_ms();
                 unchanged_repaint(window);
                 repaints.add("repaint, nothing changed, all children", side, bench::now_ms() - start);
             }
+            bench::pump_for(settle_ms);
+            const double start = bench::now_ms();
+            for (int i = 0; i < per_round; ++i) full_repaint(window);
+            back_to_back.add("full repaints back to back, each", side, (bench::now_ms() - start) / per_round);
         }
     }
     const int interaction_rounds = 4, samples = std::max(1, runs / (2 * interaction_rounds));
@@ -705,8 +815,9 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
             measure_interactions(interactions, galleries, side, samples);
         }
     }
-    repaints.print("repaint (wall clock, median)");
-    cpu.print("CPU time per full repaint (batches)");
+    repaints.print("repaint from a settled window (wall clock, median)");
+    back_to_back.print("repaints back to back (wall clock, median of batch means)");
+    cpu.print("CPU time per full repaint (sums over rounds)");
     if (!server_known) std::printf("(the Wine server's CPU time is not readable here)\n");
     interactions.handling.print("interaction: UI thread handling (wall clock, median)");
     interactions.longest.print("interaction: longest single message (median)");
@@ -746,10 +857,14 @@ int main(int argc, char** argv) {
     int runs = 40;
     bool cycles_only = false, sides_only = false, counts = false, plain_counts = false;
     int repaints = 0;
-    bool pieces = false, profile = false;
+    bool pieces = false, profile = false, controls = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "pieces") == 0) {
             pieces = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "controls") == 0) {
+            controls = true;
             continue;
         }
         if (std::strcmp(argv[i], "profile") == 0) {
@@ -777,7 +892,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     int result = 0;
-    if (profile) {
+    if (controls) {
+        result = run_controls(instance, runs);
+    } else if (profile) {
         result = run_profile(instance);
     } else if (pieces) {
         result = run_pieces(instance);
