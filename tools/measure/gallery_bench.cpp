@@ -132,6 +132,16 @@ struct Galleries {
     HWND window[2] = {nullptr, nullptr};
 };
 
+// Both galleries, skinned and plain; a window left null could not be made.
+Galleries make_galleries(HINSTANCE instance) {
+    Galleries galleries;
+    gallery::GalleryOptions plain_options;
+    plain_options.plain = true;
+    galleries.window[skinned] = gallery::create_gallery(instance);
+    galleries.window[plain] = gallery::create_gallery(instance, plain_options);
+    return galleries;
+}
+
 void bring_forward(const Galleries& galleries, Side side) {
     ::ShowWindow(galleries.window[1 - side], SW_HIDE);
     ::ShowWindow(galleries.window[side], SW_SHOW);
@@ -511,11 +521,7 @@ void profile_side(const char* name, const std::function<void()>& step) {
 // full repaint's time goes, control by control. Each sample starts from a
 // settled window.
 int run_controls(HINSTANCE instance, int runs) {
-    Galleries galleries;
-    gallery::GalleryOptions plain_options;
-    plain_options.plain = true;
-    galleries.window[skinned] = gallery::create_gallery(instance);
-    galleries.window[plain] = gallery::create_gallery(instance, plain_options);
+    const Galleries galleries = make_galleries(instance);
     if (!galleries.window[skinned] || !galleries.window[plain]) return 1;
     std::vector<int> ids;
     for (HWND child = ::GetWindow(galleries.window[plain], GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -554,11 +560,7 @@ int run_controls(HINSTANCE instance, int runs) {
 
 // Both galleries as the side-by-side figures have them, one after the other.
 int run_profile(HINSTANCE instance) {
-    Galleries galleries;
-    gallery::GalleryOptions plain_options;
-    plain_options.plain = true;
-    galleries.window[skinned] = gallery::create_gallery(instance);
-    galleries.window[plain] = gallery::create_gallery(instance, plain_options);
+    const Galleries galleries = make_galleries(instance);
     if (!galleries.window[skinned] || !galleries.window[plain]) return 1;
     for (Side side : {skinned, plain}) {
         HWND window = galleries.window[side];
@@ -743,11 +745,7 @@ int run_counts(HINSTANCE instance, bool plain_gallery) {
 // --- Side by side ---------------------------------------------------------
 
 int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
-    Galleries galleries;
-    gallery::GalleryOptions plain_options;
-    plain_options.plain = true;
-    galleries.window[skinned] = gallery::create_gallery(instance);
-    galleries.window[plain] = gallery::create_gallery(instance, plain_options);
+    const Galleries galleries = make_galleries(instance);
     if (!galleries.window[skinned] || !galleries.window[plain]) {
         std::printf("cannot make the galleries\n");
         return 1;
