@@ -539,7 +539,7 @@ int run_controls(HINSTANCE instance, int runs) {
             for (int id : ids) {
                 HWND control = ::GetDlgItem(window, id);
                 if (!control) continue;
-                if (const std::size_t index = skin::record_of(window)) skin::mark_controls_dirty(window, false);
+                if (skin::record_of(window)) skin::mark_controls_dirty(window, false);
                 bench::pump_for(20);
                 const double start = bench::now_ms();
                 ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -551,7 +551,9 @@ int run_controls(HINSTANCE instance, int runs) {
             if (const std::size_t index = skin::record_of(window)) skin::record_at(index).needs_full_paint = true;
             ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             bench::pump();
-            times.add("the window alone", side, bench::now_ms() - start);
+            // Without RDW_ALLCHILDREN: the children repaint as the system has
+            // them (all of them here, the gallery clipping none).
+            times.add("the window, drawn anew", side, bench::now_ms() - start);
         }
     }
     times.print("repainted alone (wall clock, median)");
