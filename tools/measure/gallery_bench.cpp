@@ -771,6 +771,7 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
     // (a window being resized) costs each.
     const int repaint_rounds = 10, per_round = std::max(1, runs / repaint_rounds);
     const double settle_ms = 200;
+    const int kBackToBack = 5;
     bool server_known = true;
     for (int round = 0; round < repaint_rounds; ++round) {
         const Side order[2] = {round % 2 ? plain : skinned, round % 2 ? skinned : plain};
@@ -785,6 +786,9 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
                 const double start = bench::now_ms();
                 full_repaint(window);
                 repaints.add("full repaint, all children", side, bench::now_ms() - start);
+                // Work the repaint left behind (timers, posted messages) is
+                // handled while the window settles: it is counted here.
+                repaints.add("  messages handled in the 200 ms after it", side, bench::pump_for(settle_ms).busy_ms);
                 const double process_after = bench::process_cpu_ms(), server_after = bench::server_cpu_ms();
                 process_ms += process_after - process_before;
                 if (server_before >= 0 && server_after >= 0)
@@ -803,8 +807,8 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
             }
             bench::pump_for(settle_ms);
             const double start = bench::now_ms();
-            for (int i = 0; i < per_round; ++i) full_repaint(window);
-            back_to_back.add("full repaints back to back, each", side, (bench::now_ms() - start) / per_round);
+            for (int i = 0; i < kBackToBack; ++i) full_repaint(window);
+            back_to_back.add("5 full repaints back to back, each", side, (bench::now_ms() - start) / kBackToBack);
         }
     }
     const int interaction_rounds = 4, samples = std::max(1, runs / (2 * interaction_rounds));
