@@ -764,11 +764,11 @@ int run_side_by_side(HINSTANCE instance, bench::GdiCounter counter, int runs) {
     // Many short rounds taking turns, each starting with the other side, so
     // a slow spell of the shared machine does not land on one side only.
     // Each timed repaint starts from a settled window: a repaint's own work
-    // goes on after it returns (the X server draws what it was sent), and a
-    // repaint that starts meanwhile waits for it. Timed back to back, the
-    // plain gallery's repaints took 35 and 90 ms by turns for that. The
-    // batch back to back is there too, as a mean: what a run of repaints
-    // (a window being resized) costs each.
+    // goes on after it returns (most likely the X server drawing what it was
+    // sent), and a repaint that starts meanwhile waits for it. Timed back to
+    // back, the plain gallery's repaints took 35 and 90 ms by turns for
+    // that. A batch back to back is there too, as a mean: what a run of
+    // repaints (a window being resized) costs each.
     const int repaint_rounds = 10, per_round = std::max(1, runs / repaint_rounds);
     const double settle_ms = 200;
     const int kBackToBack = 5;
