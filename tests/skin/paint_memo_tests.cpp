@@ -102,12 +102,13 @@ TEST(PaintMemo, KeepsAsManyLooksAsItsSizeAndDropsTheOneUsedLongestAgo) {
     auto paint = [&](int look) {
         win::BitmapDC image = background(20, 10, 0x00336699);
         const bool replayed = memo.replay(image, inputs(look));
-        if (!replayed) {
+        if (replayed) {
+            EXPECT_EQ(copy_of(image), drawn[look]) << "look " << look << " comes back as it was drawn";
+        } else {
             draw(image, inks[look]);
             memo.keep(image);
             drawn[look] = copy_of(image);
         }
-        EXPECT_EQ(copy_of(image), drawn[look]) << "look " << look;
         return replayed;
     };
     EXPECT_FALSE(paint(0));
