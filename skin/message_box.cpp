@@ -692,17 +692,18 @@ void skin_dialog(HWND box) {
     }
     // The box's own controls take the skin like any skinned window's; its
     // texts are drawn by the box itself.
-    skin_push_buttons(index, box);
-    skin_check_and_radio(index, box);
-    skin_edits(index, box);
-    skin_combos(index, box);
-    skin_trackbars(index, box);
-    skin_progress_bars(index, box);
-    skin_list_family(index, box);
-    skin_updowns(index, box);
-    skin_headers(index, box);
+    const ChildWindows children(box);
+    skin_push_buttons(index, children);
+    skin_check_and_radio(index, children);
+    skin_edits(index, children);
+    skin_combos(index, children);
+    skin_trackbars(index, children);
+    skin_progress_bars(index, children);
+    skin_list_family(index, children);
+    skin_updowns(index, children);
+    skin_headers(index, children);
     install_dialog_texts(box, index);
-    skin_toolbars(index, box);
+    skin_toolbars(index, children);
     ShadowSettings shadow;
     shadow.size = 15;
     shadow.opacity = 20;

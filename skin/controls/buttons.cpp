@@ -310,9 +310,9 @@ std::optional<ButtonKind> button_kind_of(LONG_PTR style) {
     return std::nullopt;
 }
 
-void skin_push_buttons(std::size_t index, HWND parent) {
+void skin_push_buttons(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
-    for (HWND child : children_of_class(parent, "Button")) {
+    for (HWND child : children.of_class("Button")) {
         const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
         if (button_kind_of(style) != ButtonKind::push) continue;
         if (!add_element<button_proc, ButtonSkin, &WindowSkinRecord::buttons>(index,
@@ -324,14 +324,14 @@ void skin_push_buttons(std::size_t index, HWND parent) {
     }
 }
 
-void skin_check_and_radio(std::size_t index, HWND parent) {
+void skin_check_and_radio(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
-    for (HWND child : children_of_class(parent, "Button")) {
+    for (HWND child : children.of_class("Button")) {
         const std::optional<ButtonKind> kind = button_kind_of(::GetWindowLongPtrA(child, GWL_STYLE));
         if (kind != ButtonKind::check && kind != ButtonKind::radio) continue;
         ButtonSkin element = new_element(child, *kind);
         element.checked_at_install = is_checked(child);
-        element.owner_window = parent;
+        element.owner_window = children.parent();
         if (!add_element<button_proc, ButtonSkin, &WindowSkinRecord::buttons>(index, std::move(element))) continue;
         set_property(child, kPropDisabledTextColour, INT_PTR(kDisabledText));
         if (kind == ButtonKind::check) set_property(child, kPropAnimateClicks, 1);

@@ -5,6 +5,7 @@
 
 #include "base/win_handles.h"
 #include "skin/control_elements.h"
+#include "skin/controls/child_windows.h"
 
 #include <windows.h>
 
@@ -23,8 +24,8 @@ std::optional<ButtonKind> button_kind_of(LONG_PTR style);
 // Installers over the direct children of `parent`, for the record `index`.
 // Push buttons are made owner-drawn (their parent then asks for every
 // paint); check boxes and radio buttons keep their style.
-void skin_push_buttons(std::size_t index, HWND parent);
-void skin_check_and_radio(std::size_t index, HWND parent);
+void skin_push_buttons(std::size_t index, const ChildWindows& children);
+void skin_check_and_radio(std::size_t index, const ChildWindows& children);
 
 // An owner-draw request that reached a skinned window or container (read
 // from the message already): true when it was a skinned push button's and

@@ -300,9 +300,9 @@ void paint_combo(HWND combo, bool hot, std::optional<bool> focused, HDC target) 
     mirror_to_composite(combo, image.get(), false, true);
 }
 
-void skin_combos(std::size_t index, HWND parent) {
+void skin_combos(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
-    for (HWND combo : children_of_class(parent, "ComboBox")) {
+    for (HWND combo : children.of_class("ComboBox")) {
         if (in_list(record_at(index).combo_boxes, combo)) continue;
         // The selected item's text is what the skin shows. An owner-drawn
         // list without strings keeps item data, not text, in its items.

@@ -88,26 +88,21 @@ std::size_t owner_index(HWND control, bool toolbar_keys) {
     return owner > 0 && engine().registry.valid_index(std::size_t(owner)) ? std::size_t(owner) : 0;
 }
 
-std::vector<HWND> children_of_class(HWND parent, const char* class_name) {
-    std::vector<HWND> children;
-    for (HWND child = ::FindWindowExA(parent, nullptr, class_name, nullptr); child;
-         child = ::FindWindowExA(parent, child, class_name, nullptr))
-        children.push_back(child);
-    return children;
-}
-
 void run_control_installers(std::size_t index, HWND parent) {
-    skin_push_buttons(index, parent);
-    skin_check_and_radio(index, parent);
-    skin_edits(index, parent);
-    skin_combos(index, parent);
-    skin_trackbars(index, parent);
-    skin_progress_bars(index, parent);
-    skin_list_family(index, parent);
-    skin_updowns(index, parent);
-    skin_headers(index, parent);
-    skin_toolbars(index, parent);
-    skin_transparent_children(index, parent);
+    // Listed once for the whole run: what an installer adds to the parent
+    // (a scroll bar's overlay) is nothing a later installer takes.
+    const ChildWindows children(parent);
+    skin_push_buttons(index, children);
+    skin_check_and_radio(index, children);
+    skin_edits(index, children);
+    skin_combos(index, children);
+    skin_trackbars(index, children);
+    skin_progress_bars(index, children);
+    skin_list_family(index, children);
+    skin_updowns(index, children);
+    skin_headers(index, children);
+    skin_toolbars(index, children);
+    skin_transparent_children(index, children);
 }
 
 }  // namespace skin

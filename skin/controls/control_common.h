@@ -67,9 +67,6 @@ bool in_list(const std::vector<Element>& elements, HWND control) {
     return false;
 }
 
-// The direct children of `parent` of a window class (compared without case).
-std::vector<HWND> children_of_class(HWND parent, const char* class_name);
-
 namespace detail {
 // Drops a control's element when its subclassing ends and renumbers the
 // elements after it.

@@ -188,11 +188,11 @@ LRESULT CALLBACK edit_handler(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
 
 }  // namespace
 
-void skin_edits(std::size_t index, HWND parent) {
+void skin_edits(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons) return;
     // Rich edits take the same skin; their own rules are in the procedure.
     for (const char* class_name : {"Edit", "RichEdit20A"})
-        for (HWND edit : children_of_class(parent, class_name)) skin_edit(index, edit);
+        for (HWND edit : children.of_class(class_name)) skin_edit(index, edit);
 }
 
 bool skin_edit(std::size_t index, HWND edit) {

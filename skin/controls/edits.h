@@ -2,6 +2,8 @@
 // their scroll bars covered by simulated ones (scroll_overlays.h).
 #pragma once
 
+#include "skin/controls/child_windows.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 namespace skin {
 
 // Installer over the direct "Edit" children of `parent`.
-void skin_edits(std::size_t index, HWND parent);
+void skin_edits(std::size_t index, const ChildWindows& children);
 // Skins one edit (the edit inside a drop-down combo box); false when it
 // was skinned already or cannot be.
 bool skin_edit(std::size_t index, HWND edit);

@@ -281,10 +281,10 @@ void paint_header(HWND header, HDC target) {
     mirror_to_composite(header, image.get(), false, false);
 }
 
-void skin_headers(std::size_t index, HWND parent) {
+void skin_headers(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
-    for (HWND header : children_of_class(parent, "SysHeader32")) install(index, header, false);
-    for (HWND list_view : children_of_class(parent, "SysListView32"))
+    for (HWND header : children.of_class("SysHeader32")) install(index, header, false);
+    for (HWND list_view : children.of_class("SysListView32"))
         if (HWND header = ::FindWindowExA(list_view, nullptr, "SysHeader32", nullptr)) install(index, header, true);
 }
 

@@ -1,6 +1,8 @@
 // Header controls, alone or inside a list view, painted item by item.
 #pragma once
 
+#include "skin/controls/child_windows.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -9,7 +11,7 @@ namespace skin {
 
 // Installer over the direct "SysHeader32" children of `parent` and the
 // headers of its direct list views.
-void skin_headers(std::size_t index, HWND parent);
+void skin_headers(std::size_t index, const ChildWindows& children);
 // Paints every item of a skinned header onto `target`, or onto its window
 // DC when none is given, and into its owner's composite. Nothing for a
 // header that is not skinned or not visible.

@@ -335,23 +335,23 @@ LRESULT CALLBACK list_handler(HWND control, UINT message, WPARAM wparam, LPARAM 
 
 }  // namespace
 
-void skin_list_family(std::size_t index, HWND parent) {
+void skin_list_family(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
     const bool transparent = transparent_mode();
-    for (HWND list : children_of_class(parent, "ListBox")) add_list(index, list, true);
-    for (HWND combo : children_of_class(parent, "ComboBox"))
-        for (HWND list : children_of_class(combo, "ComboLBox")) {
+    for (HWND list : children.of_class("ListBox")) add_list(index, list, true);
+    for (HWND combo : children.of_class("ComboBox"))
+        for (HWND list : ChildWindows(combo).of_class("ComboLBox")) {
             if (::GetWindowLongPtrA(list, GWL_STYLE) & LBS_OWNERDRAWFIXED) continue;
             if (add_list(index, list, false)) strip_border(list);
         }
-    for (HWND view : children_of_class(parent, WC_LISTVIEWA)) {
+    for (HWND view : children.of_class(WC_LISTVIEWA)) {
         if (::GetWindowLongPtrA(view, GWL_STYLE) & kUnskinnedListView) continue;
         if (add_list(index, view, true) && transparent) ::SendMessageA(view, LVM_SETTEXTBKCOLOR, 0, LPARAM(CLR_NONE));
     }
-    for (HWND tree : children_of_class(parent, WC_TREEVIEWA))
+    for (HWND tree : children.of_class(WC_TREEVIEWA))
         if (add_list(index, tree, true) && transparent) ::SendMessageA(tree, TVM_SETBKCOLOR, 0, LPARAM(kColourKey));
-    for (HWND address : children_of_class(parent, WC_IPADDRESSA)) add_list(index, address, false);
-    for (HWND picker : children_of_class(parent, DATETIMEPICK_CLASSA)) add_list(index, picker, false);
+    for (HWND address : children.of_class(WC_IPADDRESSA)) add_list(index, address, false);
+    for (HWND picker : children.of_class(DATETIMEPICK_CLASSA)) add_list(index, picker, false);
 }
 
 win::BitmapDC list_background_dc(HWND control) {

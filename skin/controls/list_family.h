@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/win_handles.h"
+#include "skin/controls/child_windows.h"
 
 #include <windows.h>
 
@@ -12,7 +13,7 @@
 
 namespace skin {
 
-void skin_list_family(std::size_t index, HWND parent);
+void skin_list_family(std::size_t index, const ChildWindows& children);
 // The control's client area: the skin behind it with its wash.
 win::BitmapDC list_background_dc(HWND control);
 // Paints the control's frame ring; states not given are the element's,

@@ -47,9 +47,9 @@ LRESULT CALLBACK progress_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
 
 }  // namespace
 
-void skin_progress_bars(std::size_t index, HWND parent) {
+void skin_progress_bars(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
-    for (HWND child : children_of_class(parent, PROGRESS_CLASSA)) {
+    for (HWND child : children.of_class(PROGRESS_CLASSA)) {
         ProgressSkin element;
         element.hwnd = child;
         element.vertical = (::GetWindowLongPtrA(child, GWL_STYLE) & PBS_VERTICAL) != 0;

@@ -298,11 +298,11 @@ LRESULT CALLBACK bar_handler(HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 }  // namespace
 
-void skin_toolbars(std::size_t index, HWND parent) {
+void skin_toolbars(std::size_t index, const ChildWindows& children) {
     // The toolbar's image list stays the toolbar's: it is read at each paint
     // rather than kept in "Kj_wtjb", whose objects the engine deletes as GDI
     // objects.
-    for (HWND toolbar : children_of_class(parent, TOOLBARCLASSNAMEA))
+    for (HWND toolbar : children.of_class(TOOLBARCLASSNAMEA))
         if (find_owner_record(toolbar) == index) skin_bar(toolbar);
 }
 

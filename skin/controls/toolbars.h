@@ -2,6 +2,8 @@
 // that hosts windows is also made a container, so they are skinned too.
 #pragma once
 
+#include "skin/controls/child_windows.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -10,7 +12,7 @@
 
 namespace skin {
 
-void skin_toolbars(std::size_t index, HWND parent);
+void skin_toolbars(std::size_t index, const ChildWindows& children);
 // The bar skinner; toolbars are the only bars the program gives it. False
 // when the window lies in no skinned window or is a bar already.
 bool skin_bar(HWND window, std::optional<COLORREF> back_colour = std::nullopt, COLORREF tint_colour = 0,

@@ -109,9 +109,9 @@ LRESULT CALLBACK trackbar_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
 
 }  // namespace
 
-void skin_trackbars(std::size_t index, HWND parent) {
+void skin_trackbars(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
-    for (HWND child : children_of_class(parent, TRACKBAR_CLASSA)) {
+    for (HWND child : children.of_class(TRACKBAR_CLASSA)) {
         const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
         TrackbarSkin element;
         element.hwnd = child;

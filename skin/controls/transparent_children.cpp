@@ -46,8 +46,8 @@ bool takes(HWND child) {
 
 }  // namespace
 
-void skin_transparent_children(std::size_t index, HWND parent) {
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+void skin_transparent_children(std::size_t index, const ChildWindows& children) {
+    for (HWND child : children.all()) {
         if (!takes(child) || !win::install_subclass<transparent_child_handler>(child, kPropPreviousProc)) continue;
         set_property(child, kPropIndex, 0);
         set_property(child, kPropOwner, INT_PTR(index));

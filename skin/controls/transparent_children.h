@@ -2,6 +2,8 @@
 // background with the skin behind them instead of a plain colour.
 #pragma once
 
+#include "skin/controls/child_windows.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -11,6 +13,6 @@ namespace skin {
 // Takes every direct child of `parent` that has WS_EX_TRANSPARENT and is
 // neither an "Edit" nor a "RichEdit20A" (those have skinners of their own),
 // for the window record `index`. A child taken before is left as it is.
-void skin_transparent_children(std::size_t index, HWND parent);
+void skin_transparent_children(std::size_t index, const ChildWindows& children);
 
 }  // namespace skin

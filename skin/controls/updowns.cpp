@@ -92,9 +92,9 @@ LRESULT CALLBACK updown_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 }  // namespace
 
-void skin_updowns(std::size_t index, HWND parent) {
+void skin_updowns(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
-    for (HWND child : children_of_class(parent, UPDOWN_CLASSA)) {
+    for (HWND child : children.of_class(UPDOWN_CLASSA)) {
         UpDownSkin element;
         element.hwnd = child;
         element.horizontal = (::GetWindowLongPtrA(child, GWL_STYLE) & UDS_HORZ) != 0;

@@ -2,6 +2,8 @@
 // background, mirrored into the window's composite.
 #pragma once
 
+#include "skin/controls/child_windows.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 namespace skin {
 
 // Installer over the direct children of `parent`, for the record `index`.
-void skin_updowns(std::size_t index, HWND parent);
+void skin_updowns(std::size_t index, const ChildWindows& children);
 
 // Draws both halves; while hot the half under `point` (a mouse message's
 // lParam) is lit, and pressed when `pressed`. What is not given comes from

@@ -101,6 +101,28 @@ TEST_F(Buttons, InstallersTakePushCheckAndRadioButtonsOnly) {
     EXPECT_EQ(record().buttons.size(), count);
 }
 
+// The installers of one run share one listing of the window's children.
+TEST_F(Buttons, ChildListingHasTheDirectChildrenByClassInZOrder) {
+    HWND first = add("BUTTON", BS_PUSHBUTTON, 10, 10, 90, 18, "One");
+    HWND edit = add("Edit", 0, 10, 30, 90, 18);
+    HWND second = add("button", BS_AUTOCHECKBOX, 10, 50, 90, 18, "Two");
+    // A grandchild is not a direct child.
+    ASSERT_TRUE(::CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, edit, nullptr, nullptr, nullptr));
+
+    const skin::ChildWindows children(top());
+    EXPECT_EQ(children.parent(), top());
+    EXPECT_EQ(children.of_class("Button"), (std::vector<HWND>{first, second}));
+    EXPECT_EQ(children.of_class("EDIT"), std::vector<HWND>{edit});
+    EXPECT_TRUE(children.of_class("Static").empty());
+    EXPECT_EQ(children.all(), (std::vector<HWND>{first, edit, second}));
+
+    // What is made afterwards is not in the listing; a new one has it.
+    HWND third = add("Button", BS_PUSHBUTTON, 10, 70, 90, 18, "Three");
+    EXPECT_EQ(children.of_class("Button").size(), 2u);
+    EXPECT_EQ(skin::ChildWindows(top()).of_class("Button"), (std::vector<HWND>{first, second, third}));
+    EXPECT_TRUE(skin::ChildWindows(nullptr).all().empty());
+}
+
 TEST_F(Buttons, NothingIsSkinnedWhileControlSkinningIsOff) {
     skin::set_control_options(false, 0, 0);
     HWND push = add("BUTTON", BS_DEFPUSHBUTTON, 10, 40, 90, 24, "OK");
