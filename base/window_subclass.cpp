@@ -126,13 +126,14 @@ void mark_ended(HWND window, WNDPROC handler) {
         if (r->window == window && r->handler == handler) r->ended = true;
 }
 
-Link* find_link(HWND window, WNDPROC handler) {
-    Links* links = links_of(window);
+Link* find_in(Links* links, WNDPROC handler) {
     if (!links) return nullptr;
     for (const std::unique_ptr<Link>& link : *links)
         if (link->handler == handler) return link.get();
     return nullptr;
 }
+
+Link* find_link(HWND window, WNDPROC handler) { return find_in(links_of(window), handler); }
 
 bool on_top(HWND window, WNDPROC installed) {
     return ::GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(installed);
@@ -201,12 +202,12 @@ namespace detail {
 bool install_subclass(HWND window, WNDPROC installed, WNDPROC handler, const char* previous_property, void* state,
                       SubclassRelease release) {
     if (!::IsWindow(window) || !previous_property || !handler) return false;
-    if (find_link(window, handler) || ::GetPropA(window, previous_property) || on_top(window, installed))
-        return false;
+    // The window's links are read once: each read is a server request under Wine.
+    Links* links = links_of(window);
+    if (find_in(links, handler) || ::GetPropA(window, previous_property) || on_top(window, installed)) return false;
     const LONG_PTR previous = ::GetWindowLongPtrA(window, GWLP_WNDPROC);
     if (!previous || !::SetPropA(window, previous_property, reinterpret_cast<HANDLE>(previous))) return false;
 
-    Links* links = links_of(window);
     if (!links) {
         auto owned = std::make_unique<Links>();
         if (!::SetPropA(window, kLinksProperty, owned.get())) {

@@ -90,9 +90,10 @@ LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
         ::SetBkMode(dc, TRANSPARENT);
         // A stock brush: deleting it later, as every "Kj_dxjb" is, is harmless.
         // Set once: a button asks at every paint.
-        if (const INT_PTR null_brush = reinterpret_cast<INT_PTR>(::GetStockObject(NULL_BRUSH));
-            read_property(control, kPropBrush) != null_brush) {
-            delete_property_object(control, kPropBrush);
+        if (const INT_PTR null_brush = reinterpret_cast<INT_PTR>(::GetStockObject(NULL_BRUSH)),
+            current = read_property(control, kPropBrush);
+            current != null_brush) {
+            if (current) delete_property_object(control, kPropBrush);
             write_property(control, kPropBrush, null_brush);
         }
         return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
