@@ -280,7 +280,7 @@ LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         show_next_click_frame(window);
         return 0;
     case WM_DESTROY:
-        ::KillTimer(window, kClickAnimationTimer);
+        if (element->click.running) ::KillTimer(window, kClickAnimationTimer);
         stop_fade(*element);
         break;
     default:

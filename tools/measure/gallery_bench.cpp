@@ -279,23 +279,35 @@ void destroy_children(HWND parent) {
     for (HWND child : children) ::DestroyWindow(child);
 }
 
+// Where one cycle's time went, step by step.
+struct CycleSteps {
+    double make = 0, skin = 0, paint = 0, destroy = 0;
+};
+
 // One control of the kind on the host: made, skinned by the installers
-// (and as a container where it is one) when the host is skinned, painted,
-// destroyed. The elements the skinning made.
-std::size_t cycle(HWND host, const gallery::ControlKind& kind, const gallery::GalleryObjects& objects) {
-    const std::size_t index = skin::record_of(host);
+// (and as a container where it is one) when the host is skinned (`index`
+// is its record, read once outside the timing: reading it is a property
+// read the skin itself does not make here), painted, destroyed. The
+// elements the skinning made.
+std::size_t cycle(HWND host, std::size_t index, const gallery::ControlKind& kind,
+                  const gallery::GalleryObjects& objects, CycleSteps* steps = nullptr) {
+    const double start = bench::now_ms();
     HWND control = kind.make(host, objects);
+    const double made = bench::now_ms();
     if (index) {
         skin::run_control_installers(index, host);
         if (kind.container && control) skin::skin_container(control);
     }
     const std::size_t elements = index ? element_count(skin::record_at(index)) : 0;
+    const double skinned_at = bench::now_ms();
     if (control)
         ::RedrawWindow(control, nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     bench::pump();
+    const double painted = bench::now_ms();
     destroy_children(host);
     bench::pump();
+    if (steps) *steps = CycleSteps{made - start, skinned_at - made, painted - skinned_at, bench::now_ms() - painted};
     return elements;
 }
 
@@ -341,21 +353,30 @@ int run_cycles(HINSTANCE instance, bench::GdiCounter counter) {
                 "one cycle; leaks: over the skinned cycles, and over the plain ones beside them)\n");
     std::printf("%-34s %8s %10s %10s %7s | %9s %12s | %6s %9s\n", "kind", "elements", "skinned", "plain", "ratio",
                 "GDI", "heap", "plain:", "heap");
-    Table table;
+    const std::size_t records[2] = {skin::record_of(hosts[skinned]), 0};
+    std::vector<std::string> step_lines;
     for (const gallery::ControlKind& kind : gallery::control_kinds()) {
-        for (HWND host : hosts) cycle(host, kind, objects);  // the first of a kind may fill lasting caches
+        // The first of a kind may fill lasting caches.
+        for (int side : {skinned, plain}) cycle(hosts[side], records[side], kind, objects);
         long gdi[2] = {0, 0};
         long long heap[2] = {0, 0};
         std::size_t elements = 0;
-        std::vector<double> times[2];
-        for (auto& each : times) each.reserve(100);  // no growth inside the counted blocks
+        std::vector<double> times[2], makes[2], skins[2], paints[2], destroys[2];
+        for (int side : {skinned, plain})  // no growth inside the counted blocks
+            for (auto* each : {&times[side], &makes[side], &skins[side], &paints[side], &destroys[side]})
+                each->reserve(100);
         for (int block = 0; block < 10; ++block) {
             for (int side : {skinned, plain}) {
                 const bench::Figures before = bench::take_figures(counter);
                 for (int i = 0; i < 10; ++i) {
+                    CycleSteps steps;
                     const double start = bench::now_ms();
-                    const std::size_t made = cycle(hosts[side], kind, objects);
+                    const std::size_t made = cycle(hosts[side], records[side], kind, objects, &steps);
                     times[side].push_back(bench::now_ms() - start);
+                    makes[side].push_back(steps.make);
+                    skins[side].push_back(steps.skin);
+                    paints[side].push_back(steps.paint);
+                    destroys[side].push_back(steps.destroy);
                     if (side == skinned) elements = made;
                 }
                 const bench::Figures after = bench::take_figures(counter);
@@ -367,7 +388,17 @@ int run_cycles(HINSTANCE instance, bench::GdiCounter counter) {
         std::printf("%-34s %8lu %7.2f ms %7.2f ms %6.2fx | %+9ld %+12lld | %+6ld %+9lld\n", kind.name,
                     static_cast<unsigned long>(elements), a, b, b > 0 ? a / b : 0.0, gdi[skinned], heap[skinned],
                     gdi[plain], heap[plain]);
+        char line[200];
+        std::snprintf(line, sizeof line, "%-34s %6.2f %6.2f | %6.2f %6.2f | %6.2f %6.2f | %6.2f %6.2f", kind.name,
+                      bench::median(makes[skinned]), bench::median(makes[plain]), bench::median(skins[skinned]),
+                      bench::median(skins[plain]), bench::median(paints[skinned]), bench::median(paints[plain]),
+                      bench::median(destroys[skinned]), bench::median(destroys[plain]));
+        step_lines.push_back(line);
     }
+    std::printf("\nthe cycles step by step, medians in ms, skinned then plain (skin: the installers; paint: the\n"
+                "repaint and the messages it leaves; destroy: the same after destroying)\n");
+    std::printf("%-34s %13s | %13s | %13s | %13s\n", "kind", "make", "skin", "paint", "destroy");
+    for (const std::string& line : step_lines) std::printf("%s\n", line.c_str());
     const std::size_t left = element_count(skin::record_at(skin::record_of(hosts[skinned])));
     std::printf("elements left on the host after all cycles: %lu\n", static_cast<unsigned long>(left));
     for (HWND host : hosts) ::DestroyWindow(host);
@@ -595,6 +626,20 @@ int run_profile(HINSTANCE instance) {
     }
     for (HWND each : galleries.window) ::DestroyWindow(each);
     bench::pump();
+
+    // A push button's make/skin/paint/destroy cycle on each host.
+    HWND hosts[2] = {nullptr, nullptr};
+    if (!make_hosts(instance, hosts)) return 1;
+    const gallery::GalleryObjects objects = gallery::make_gallery_objects();
+    const gallery::ControlKind& push_button = gallery::control_kinds().front();
+    for (Side side : {skinned, plain}) {
+        const std::size_t record = skin::record_of(hosts[side]);
+        cycle(hosts[side], record, push_button, objects);
+        profile_side((std::string(kSideNames[side]) + " host, " + push_button.name + " cycle").c_str(),
+                     [&] { cycle(hosts[side], record, push_button, objects); });
+    }
+    for (HWND each : hosts) ::DestroyWindow(each);
+    bench::pump();
     return 0;
 }
 
@@ -735,9 +780,10 @@ int run_counts(HINSTANCE instance, bool plain_gallery) {
     HWND host = hosts[plain_gallery ? plain : skinned];
     const gallery::GalleryObjects objects = gallery::make_gallery_objects();
     std::printf("one make/skin/paint/destroy cycle of each kind:\n");
+    const std::size_t record = skin::record_of(host);
     for (const gallery::ControlKind& kind : gallery::control_kinds()) {
-        cycle(host, kind, objects);
-        counted(kind.name, [&] { cycle(host, kind, objects); });
+        cycle(host, record, kind, objects);
+        counted(kind.name, [&] { cycle(host, record, kind, objects); });
     }
     for (HWND each : hosts) ::DestroyWindow(each);
     bench::pump();
