@@ -7,13 +7,14 @@
 # how many Wine server round trips the gallery's thread made (counted in a
 # server trace between the program's markers).
 # Usage: tools/measure/gallery-bench.sh [runs]   (default 40 samples per figure and side)
-#        tools/measure/gallery-bench.sh cycles   only the cycles per kind
+#        tools/measure/gallery-bench.sh cycles   only the cycles per kind, whole and step by step
 #        tools/measure/gallery-bench.sh sides [runs]  only the side-by-side figures
 #        tools/measure/gallery-bench.sh counts   only the counts of one repaint
 #        tools/measure/gallery-bench.sh repaints N [--plain]   N full repaints,
 #                                                unmeasured (for a profiler)
 #        tools/measure/gallery-bench.sh pieces   the steps of one button paint, timed
-#        tools/measure/gallery-bench.sh profile  a full repaint's time by window
+#        tools/measure/gallery-bench.sh profile  a full repaint's, the interactions' and a
+#                                                push button's cycle's time by window
 #                                                class and message, on each side
 #        tools/measure/gallery-bench.sh controls [runs]  each control repainted
 #                                                alone, drawn anew, on each side

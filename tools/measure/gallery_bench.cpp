@@ -6,7 +6,8 @@
 // repaints; GDI-object and heap figures around 1,000 full repaints, whole
 // galleries and the cycles per kind.
 // Usage: gallery_bench [runs]     (default 40 samples per figure and side)
-//        gallery_bench cycles     only the cycles per kind
+//        gallery_bench cycles     only the cycles per kind, whole and step by
+//                 step (make, skin, paint, destroy)
 //        gallery_bench counts [--plain]   one full repaint, one unchanged
 //                 repaint and one cycle of each kind, each between two
 //                 marker requests that a Wine
@@ -17,7 +18,8 @@
 //        gallery_bench controls [runs]   each control of the window repainted
 //                 alone and drawn anew, skinned beside plain
 //        gallery_bench pieces / profile   the steps of single paints timed;
-//                 a full repaint's time by window class and message
+//                 a full repaint's, the interactions' and a push button's
+//                 cycle's time by window class and message
 // HW_BENCH_SAMPLES set: every sample is printed under its median.
 // Run it through tools/measure/gallery-bench.sh.
 #include "gfx/image.h"
@@ -701,16 +703,23 @@ int run_pieces(HINSTANCE instance) {
             graphics.fill_path(brush, path);
     });
     bench::time_it("mirror_to_composite", runs, [&] { skin::mirror_to_composite(button, image.get(), false, false); });
+    // What skinning a button takes besides its subclassing.
+    bench::time_it("a button's font read (read_font_info)", runs, [&] { skin::read_font_info(button); });
     bench::time_it("the window's composition, not shown", runs,
                    [&] { skin::compose_window(skin::record_of(window), nullptr, false); });
     if (HWND toolbar = gallery::find_control(window, gallery::kIdToolbar))
         bench::time_it("the toolbar drawn (paint_toolbar)", runs, [&] { skin::paint_toolbar(toolbar); });
-    if (HWND text = gallery::find_control(window, gallery::kIdStaticText))
+    if (HWND text = gallery::find_control(window, gallery::kIdStaticText)) {
         bench::time_it("a static's colour answer", runs, [&] {
             win::WindowDC dc(text);
             ::SendMessageA(::GetParent(text), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
                            reinterpret_cast<LPARAM>(text));
         });
+        bench::time_it("  its background bitmap (background_bitmap)", runs, [&] { skin::background_bitmap(text); });
+        RECT area;
+        ::GetClientRect(text, &area);
+        bench::time_it("  the skin under it (compose_background)", runs, [&] { skin::compose_background(text, area); });
+    }
     // What the messages around a paint cost beside it: one trip to the
     // Wine server each.
     bench::time_it("one window property read", runs, [&] { ::GetPropA(button, "HwSubclassLinks"); });
