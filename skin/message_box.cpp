@@ -12,14 +12,8 @@
 #include "resources/resource_ids.h"
 #include "skin/controls/buttons.h"
 #include "skin/controls/child_messages.h"
-#include "skin/controls/combo_boxes.h"
-#include "skin/controls/edits.h"
-#include "skin/controls/headers.h"
-#include "skin/controls/list_family.h"
-#include "skin/controls/progress_bars.h"
+#include "skin/controls/control_common.h"
 #include "skin/controls/toolbars.h"
-#include "skin/controls/trackbars.h"
-#include "skin/controls/updowns.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
 #include "skin/rounded_rect.h"
@@ -80,12 +74,6 @@ struct DialogText {
 
 LRESULT CALLBACK box_handler(HWND box, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK dialog_text_handler(HWND control, UINT message, WPARAM wparam, LPARAM lparam);
-
-bool class_is(HWND window, const char* name) {
-    char class_name[64] = {};
-    ::GetClassNameA(window, class_name, sizeof class_name);
-    return ::lstrcmpiA(class_name, name) == 0;
-}
 
 BoxState* box_state(HWND box) { return static_cast<BoxState*>(win::subclass_state(box, box_handler)); }
 
@@ -693,15 +681,7 @@ void skin_dialog(HWND box) {
     // The box's own controls take the skin like any skinned window's; its
     // texts are drawn by the box itself.
     const ChildWindows children(box);
-    skin_push_buttons(index, children);
-    skin_check_and_radio(index, children);
-    skin_edits(index, children);
-    skin_combos(index, children);
-    skin_trackbars(index, children);
-    skin_progress_bars(index, children);
-    skin_list_family(index, children);
-    skin_updowns(index, children);
-    skin_headers(index, children);
+    run_standard_control_installers(index, children);
     install_dialog_texts(box, index);
     skin_toolbars(index, children);
     ShadowSettings shadow;

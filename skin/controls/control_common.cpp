@@ -88,10 +88,7 @@ std::size_t owner_index(HWND control, bool toolbar_keys) {
     return owner > 0 && engine().registry.valid_index(std::size_t(owner)) ? std::size_t(owner) : 0;
 }
 
-void run_control_installers(std::size_t index, HWND parent) {
-    // Listed once for the whole run: what an installer adds to the parent
-    // (a scroll bar's overlay) is nothing a later installer takes.
-    const ChildWindows children(parent);
+void run_standard_control_installers(std::size_t index, const ChildWindows& children) {
     skin_push_buttons(index, children);
     skin_check_and_radio(index, children);
     skin_edits(index, children);
@@ -101,6 +98,13 @@ void run_control_installers(std::size_t index, HWND parent) {
     skin_list_family(index, children);
     skin_updowns(index, children);
     skin_headers(index, children);
+}
+
+void run_control_installers(std::size_t index, HWND parent) {
+    // Listed once for the whole run: what an installer adds to the parent
+    // (a scroll bar's overlay) is nothing a later installer takes.
+    const ChildWindows children(parent);
+    run_standard_control_installers(index, children);
     skin_toolbars(index, children);
     skin_transparent_children(index, children);
 }

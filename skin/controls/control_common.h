@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/window_subclass.h"
+#include "skin/controls/child_windows.h"
 #include "skin/engine.h"
 
 #include <windows.h>
@@ -108,10 +109,16 @@ Element* add_element(std::size_t index, Element element) {
     return &elements.back();
 }
 
-// Runs the control installers over the direct children of `parent` for the
-// record `index`, in their fixed order: push buttons, check boxes and
-// radio buttons, edits then combo boxes, trackbars, progress bars, the list
-// family, up-downs, headers, toolbars, transparent children.
+// Runs the installers of the standard controls (the ones the control
+// skinning switch turns off) over `children` for the record `index`, in
+// their fixed order: push buttons, check boxes and radio buttons, edits
+// then combo boxes, trackbars, progress bars, the list family, up-downs,
+// headers.
+void run_standard_control_installers(std::size_t index, const ChildWindows& children);
+
+// Runs every control installer over the direct children of `parent` for
+// the record `index`: the standard controls', then toolbars, then
+// transparent children.
 void run_control_installers(std::size_t index, HWND parent);
 
 }  // namespace skin
