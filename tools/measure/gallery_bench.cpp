@@ -30,6 +30,7 @@
 #include "skin/controls/buttons.h"
 #include "skin/controls/containers.h"
 #include "skin/controls/control_common.h"
+#include "skin/controls/edits.h"
 #include "skin/controls/toolbars.h"
 #include "skin/engine.h"
 #include "skin/paint.h"
@@ -703,6 +704,13 @@ int run_pieces(HINSTANCE instance) {
             graphics.fill_path(brush, path);
     });
     bench::time_it("mirror_to_composite", runs, [&] { skin::mirror_to_composite(button, image.get(), false, false); });
+    if (HWND edit = gallery::find_control(window, gallery::kIdEdit)) {
+        bench::time_it("an edit's frame (paint_edit_frame)", runs, [&] { skin::paint_edit_frame(edit); });
+        bench::time_it("an edit's erase (erase_edit_background)", runs, [&] {
+            win::WindowDC dc(edit);
+            skin::erase_edit_background(edit, dc.get(), true);
+        });
+    }
     // What skinning a button takes besides its subclassing.
     bench::time_it("a button's font read (read_font_info)", runs, [&] { skin::read_font_info(button); });
     bench::time_it("the window's composition, not shown", runs,
