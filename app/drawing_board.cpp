@@ -10,7 +10,7 @@
 
 namespace app {
 
-const char kDrawingBoardClass[] = "HwDrawingBoard";
+const wchar_t kDrawingBoardClass[] = L"HwDrawingBoard";
 
 namespace {
 
@@ -33,7 +33,7 @@ struct BoardRecord {
 };
 
 BoardRecord* record_of(HWND board) {
-    return reinterpret_cast<BoardRecord*>(::GetWindowLongPtrA(board, GWLP_USERDATA));
+    return reinterpret_cast<BoardRecord*>(::GetWindowLongPtrW(board, GWLP_USERDATA));
 }
 
 void forget_composed(BoardRecord& record) {
@@ -82,16 +82,16 @@ void paint_board(HWND board, BoardRecord& record, HDC target) {
 LRESULT CALLBACK board_proc(HWND board, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_NCCREATE:
-        ::SetWindowLongPtrA(board, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new BoardRecord));
+        ::SetWindowLongPtrW(board, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new BoardRecord));
         break;
     case WM_NCDESTROY:
         ::KillTimer(board, kAnimationTimer);
         std::unique_ptr<BoardRecord>(record_of(board)).reset();
-        ::SetWindowLongPtrA(board, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(board, GWLP_USERDATA, 0);
         break;
     case WM_LBUTTONDOWN:
         if (BoardRecord* record = record_of(board); record && record->drags_window) {
-            ::SendMessageA(::GetAncestor(board, GA_ROOT), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+            ::SendMessageW(::GetAncestor(board, GA_ROOT), WM_NCLBUTTONDOWN, HTCAPTION, 0);
             return 0;
         }
         break;
@@ -116,19 +116,19 @@ LRESULT CALLBACK board_proc(HWND board, UINT message, WPARAM wparam, LPARAM lpar
     default:
         break;
     }
-    return ::DefWindowProcA(board, message, wparam, lparam);
+    return ::DefWindowProcW(board, message, wparam, lparam);
 }
 
 }  // namespace
 
 bool register_drawing_board_class(HINSTANCE instance) {
-    WNDCLASSEXA window_class{};
+    WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = board_proc;
     window_class.hInstance = instance;
-    window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.lpszClassName = kDrawingBoardClass;
-    return ::RegisterClassExA(&window_class) != 0;
+    return ::RegisterClassExW(&window_class) != 0;
 }
 
 void set_board_picture(HWND board, const ResourceBlob& picture) {

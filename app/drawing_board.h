@@ -7,7 +7,7 @@
 
 namespace app {
 
-extern const char kDrawingBoardClass[];
+extern const wchar_t kDrawingBoardClass[];
 
 bool register_drawing_board_class(HINSTANCE instance);
 

@@ -30,9 +30,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX common_controls = {sizeof common_controls, ICC_PROGRESS_CLASS | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&common_controls);
 
-    win::unique_hfont shared_font(::CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+    win::unique_hfont shared_font(::CreateFontW(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                                DEFAULT_PITCH | FF_DONTCARE, "宋体"));
+                                                DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
     controls::set_crystal_bar_shared({shared_font.get(), ::GetSysColor(COLOR_BTNFACE)});
 
     int exit_code = 0;
@@ -40,10 +40,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         app::MainWindow main_window(objects);
         if (main_window.load(instance)) {
             MSG message;
-            while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+            while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
                 if (main_window.handle_shortcut(message)) continue;
                 ::TranslateMessage(&message);
-                ::DispatchMessageA(&message);
+                ::DispatchMessageW(&message);
             }
         } else {
             exit_code = 1;

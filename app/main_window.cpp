@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "base/gbk_wide.h"
 #include "app/clipboard.h"
 #include "app/detection/monitor.h"
 #include "app/detection/pumping_delay.h"
@@ -67,14 +68,14 @@ std::vector<detection::ToolFile> embedded_tool_files() {
     return files;
 }
 
-HWND create_child(const char* window_class, const char* text, DWORD style, int x, int y, int width, int height,
+HWND create_child(const wchar_t* window_class, const Text& text, DWORD style, int x, int y, int width, int height,
                   HWND parent, int id) {
-    return ::CreateWindowExA(0, window_class, text, WS_CHILD | WS_CLIPSIBLINGS | style, x, y, width, height, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+    return ::CreateWindowExW(0, window_class, gbk::to_wide(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, x, y, width, height, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
 }
 
-HWND create_label(HWND parent, int id, int x, int y, int width, int height, bool visible, const char* text) {
-    return create_child("STATIC", text, SS_LEFT | SS_NOPREFIX | (visible ? WS_VISIBLE : 0), x, y, width, height,
+HWND create_label(HWND parent, int id, int x, int y, int width, int height, bool visible, const Text& text) {
+    return create_child(L"STATIC", text, SS_LEFT | SS_NOPREFIX | (visible ? WS_VISIBLE : 0), x, y, width, height,
                         parent, id);
 }
 
@@ -94,19 +95,19 @@ void style_label(HWND label, int size, COLORREF colour, std::optional<int> align
 
 bool MainWindow::load(HINSTANCE instance) {
     register_drawing_board_class(instance);
-    WNDCLASSEXA window_class{};
+    WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = window_proc;
     window_class.hInstance = instance;
-    window_class.hIcon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
-    window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    window_class.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
+    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kMainWindowClass;
-    if (!::RegisterClassExA(&window_class)) return false;
+    if (!::RegisterClassExW(&window_class)) return false;
     // No system frame: the skin draws caption, buttons and border, so the
     // form's 800 x 570 are the whole window.
     const DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    window_ = ::CreateWindowExA(0, kMainWindowClass, kMainWindowTitle, style, kFormX, kFormY, kFormWidth,
+    window_ = ::CreateWindowExW(0, kMainWindowClass, gbk::to_wide(kMainWindowTitle).c_str(), style, kFormX, kFormY, kFormWidth,
                                 kFormHeight, nullptr, nullptr, instance, this);
     if (!window_) return false;
     create_controls();
@@ -118,12 +119,12 @@ bool MainWindow::load(HINSTANCE instance) {
 
 void MainWindow::create_controls() {
     banner_board_ = create_board(window_, kIdBannerBoard, 139, 10, 535, 100, true);
-    content_tab_ = create_child(WC_TABCONTROLA, "", WS_VISIBLE | WS_CLIPCHILDREN, 3, 110, 794, 432, window_,
+    content_tab_ = create_child(WC_TABCONTROLW, "", WS_VISIBLE | WS_CLIPCHILDREN, 3, 110, 794, 432, window_,
                                 kIdContentTab);
     result_board_ = create_board(content_tab_, kIdResultBoard, 90, 15, 71, 59, false);
     result_label_ = create_label(content_tab_, kIdResultLabel, 167, 14, 609, 58, false, "");
     caption_label_ = create_label(content_tab_, kIdCaptionLabel, 139, 98, 88, 280, true, "");
-    separator_ = create_child("STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 4, 85, 785, 1, content_tab_, kIdSeparator);
+    separator_ = create_child(L"STATIC", "", WS_VISIBLE | SS_ETCHEDHORZ, 4, 85, 785, 1, content_tab_, kIdSeparator);
     stage_label_ = create_label(content_tab_, kIdStageLabel, 182, 14, 232, 24, true, "正在检测硬件信息...");
     value_label_ = create_label(content_tab_, kIdValueLabel, 240, 98, 508, 280, true, "");
     waiting_board_ = create_board(content_tab_, kIdWaitingBoard, 90, 15, 71, 59, true);
@@ -155,7 +156,7 @@ void MainWindow::on_created() {
     const Text work_folder = detection::set_up_workspace(platform, embedded_tool_files());
     if (work_folder.empty()) {
         skin::message_box(window_, "检测失败，请清理磁盘空间然后重试", "酷查提示：检测失败，可能磁盘空间不足！", MB_OK);
-        ::PostMessageA(window_, kMsgDestroyRequest, 0, 0);
+        ::PostMessageW(window_, kMsgDestroyRequest, 0, 0);
     }
 
     // Banner, close behaviour, content background.
@@ -179,7 +180,7 @@ void MainWindow::on_created() {
     // Tray menu and icon.
     build_tray_menu(window_);
     tray_icon_.add(window_, kMsgTrayEvent, resources::blob(IDR_TRAY_ICO), kProductName);
-    taskbar_created_ = ::RegisterWindowMessageA("TaskbarCreated");
+    taskbar_created_ = ::RegisterWindowMessageW(L"TaskbarCreated");
 
     // Labels.
     for (HWND label : {value_label_, caption_label_, stage_label_, result_label_}) skin::add_label(label);
@@ -208,7 +209,7 @@ void MainWindow::on_created() {
 void MainWindow::run_on_ui_thread(const std::function<void()>& work) {
     // SendMessage returns 0 at once for a window that no longer exists; the
     // queue then takes the work back unrun.
-    ui_work_.run_through(work, [this] { ::SendMessageA(window_, kMsgRunOnUiThread, 0, 0); });
+    ui_work_.run_through(work, [this] { ::SendMessageW(window_, kMsgRunOnUiThread, 0, 0); });
 }
 
 bool MainWindow::wait_for_monitor(unsigned milliseconds) {
@@ -271,12 +272,12 @@ void MainWindow::on_will_be_destroyed() {
 
 LRESULT CALLBACK MainWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         self->window_ = window;
     }
-    auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-    return self ? self->handle(message, wparam, lparam) : ::DefWindowProcA(window, message, wparam, lparam);
+    auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle(message, wparam, lparam) : ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -303,7 +304,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         break;
     }
-    return ::DefWindowProcA(window_, message, wparam, lparam);
+    return ::DefWindowProcW(window_, message, wparam, lparam);
 }
 
 }  // namespace app

@@ -39,7 +39,7 @@ enum ControlId : int {
     kIdWaitingBoard,       // 画板1
 };
 
-inline constexpr char kMainWindowClass[] = "HwCheckMainWindow";
+inline constexpr wchar_t kMainWindowClass[] = L"HwCheckMainWindow";
 inline constexpr char kMainWindowTitle[] = "酷查一键检测硬件 1.5.5";
 
 // Objects that live from program start to process end, created in this order

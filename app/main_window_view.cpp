@@ -1,5 +1,6 @@
 #include "app/main_window_view.h"
 
+#include "base/gbk_wide.h"
 #include "app/main_window.h"
 
 #include <commctrl.h>
@@ -13,7 +14,7 @@ MainWindowView::MainWindowView(MainWindow& window)
 
 int MainWindowView::position() {
     if (!position_read_) {
-        position_ = static_cast<int>(::SendMessageA(progress_bar_, PBM_GETPOS, 0, 0));
+        position_ = static_cast<int>(::SendMessageW(progress_bar_, PBM_GETPOS, 0, 0));
         position_read_ = true;
     }
     return position_;
@@ -22,7 +23,7 @@ int MainWindowView::position() {
 void MainWindowView::range(int& low, int& high) {
     if (!range_read_) {
         PBRANGE range{};
-        ::SendMessageA(progress_bar_, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+        ::SendMessageW(progress_bar_, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
         low_ = range.iLow;
         high_ = range.iHigh;
         range_read_ = true;
@@ -32,7 +33,7 @@ void MainWindowView::range(int& low, int& high) {
 }
 
 void MainWindowView::set_position(int position) {
-    ::SendMessageA(progress_bar_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    ::SendMessageW(progress_bar_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
     int low = 0, high = 0;
     range(low, high);
     // The control keeps a position outside its range at the nearest end.
@@ -41,7 +42,7 @@ void MainWindowView::set_position(int position) {
 }
 
 void MainWindowView::set_stage_text(const Text& text) {
-    run_on_ui_thread([&] { ::SetWindowTextA(window_.stage_label(), text.c_str()); });
+    run_on_ui_thread([&] { ::SetWindowTextW(window_.stage_label(), gbk::to_wide(text).c_str()); });
 }
 
 void MainWindowView::show_summary(const Text& values, const Text& captions) {

@@ -1,5 +1,6 @@
 #include "app/summary_columns.h"
 
+#include "base/gbk_wide.h"
 #include "app/summary_layout.h"
 #include "gfx/graphics.h"
 #include "skin/labels.h"
@@ -62,7 +63,7 @@ void show_in_one_line(HWND label, const Text& text, int points, int floor_points
     skin::LabelOptions size;
     size.font_size = int(points_to_fit(text, float(client.right), float(points), float(floor_points), measure));
     skin::style_label(label, size);
-    ::SetWindowTextA(label, text.c_str());
+    ::SetWindowTextW(label, gbk::to_wide(text).c_str());
 }
 
 void show_summary_columns(HWND value_label, HWND caption_label, const Text& values, const Text& captions,
@@ -85,8 +86,8 @@ void show_summary_columns(HWND value_label, HWND caption_label, const Text& valu
     // The lines go in first, so the new texts are drawn laid out at once.
     skin::set_label_lines(value_label, {values, layout.points, layout.line_height, layout.values});
     skin::set_label_lines(caption_label, {captions, layout.points, layout.line_height, layout.captions});
-    ::SetWindowTextA(value_label, values.c_str());
-    ::SetWindowTextA(caption_label, captions.c_str());
+    ::SetWindowTextW(value_label, gbk::to_wide(values).c_str());
+    ::SetWindowTextW(caption_label, gbk::to_wide(captions).c_str());
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/gbk_wide.h"
+
 namespace app {
 
 namespace {
@@ -62,15 +64,17 @@ void TrayIcon::remove() {
 }
 
 bool TrayIcon::notify(DWORD action) {
-    NOTIFYICONDATAA data{};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;  // understood by every shell since Windows 95
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V1_SIZE;  // understood by every shell since Windows 95
     data.hWnd = owner_;
     data.uID = kTrayIconId;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = callback_message_;
     data.hIcon = icon_.get();
-    std::memcpy(data.szTip, tooltip_.c_str(), tooltip_.size() + 1);
-    return ::Shell_NotifyIconA(action, &data) != FALSE;
+    // At most 62 bytes of GBK: never more characters than the tip holds.
+    const std::wstring tip = gbk::to_wide(tooltip_);
+    std::memcpy(data.szTip, tip.c_str(), (tip.size() + 1) * sizeof(wchar_t));
+    return ::Shell_NotifyIconW(action, &data) != FALSE;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/tray_menu.h"
 
+#include "base/gbk_wide.h"
 #include "app/main_window.h"
 #include "app/product.h"
 #include "resources/blobs.h"
@@ -44,7 +45,7 @@ void show_centred(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    if (::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) area = monitor.rcMonitor;
+    if (::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) area = monitor.rcMonitor;
     RECT frame{};
     ::GetWindowRect(window, &frame);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
@@ -62,17 +63,17 @@ void tray_command(HWND main_window, int item) {
             ::ShowWindow(main_window, SW_HIDE);
             // Hidden, it keeps a minimised state, which nobody sees; the next
             // show restores it first.
-            ::SetWindowLongPtrA(main_window, GWL_STYLE, ::GetWindowLongPtrA(main_window, GWL_STYLE) | WS_MINIMIZE);
+            ::SetWindowLongPtrW(main_window, GWL_STYLE, ::GetWindowLongPtrW(main_window, GWL_STYLE) | WS_MINIMIZE);
         } else {
             show_centred(main_window);
         }
         break;
     case kWebSite:
-        ::ShellExecuteA(nullptr, "open", kProductWebSite, "", "", SW_SHOWNORMAL);
+        ::ShellExecuteW(nullptr, L"open", gbk::to_wide(kProductWebSite).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         break;
     case kExit:
         if (skin::message_box(main_window, "是否要退出程序？", "酷查提示：结束程序！", MB_YESNO) == skin::kAnswerYes)
-            ::PostMessageA(main_window, kMsgDestroyRequest, 0, 0);
+            ::PostMessageW(main_window, kMsgDestroyRequest, 0, 0);
         break;
     default:
         break;

@@ -2,7 +2,7 @@
 
 namespace gbk {
 
-std::size_t char_length(const std::string& text, std::size_t pos) {
+std::size_t char_length(std::string_view text, std::size_t pos) {
     if (pos + 1 < text.size() && is_lead_byte(static_cast<unsigned char>(text[pos])) &&
         is_trail_byte(static_cast<unsigned char>(text[pos + 1]))) {
         return 2;

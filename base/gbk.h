@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace gbk {
 
@@ -13,7 +14,7 @@ inline bool is_trail_byte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c 
 
 // Length in bytes of the character starting at text[pos] (1 or 2). A lead
 // byte without a valid trail byte counts as one byte.
-std::size_t char_length(const std::string& text, std::size_t pos);
+std::size_t char_length(std::string_view text, std::size_t pos);
 
 // The longest prefix of at most max_bytes that ends on a character boundary.
 std::string cut(const std::string& text, std::size_t max_bytes);

@@ -136,7 +136,7 @@ Link* find_in(Links* links, WNDPROC handler) {
 Link* find_link(HWND window, WNDPROC handler) { return find_in(links_of(window), handler); }
 
 bool on_top(HWND window, WNDPROC installed) {
-    return ::GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(installed);
+    return ::GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(installed);
 }
 
 // Takes the subclassing off the window. Its place in the chain is given back
@@ -153,7 +153,7 @@ void unhook(HWND window, WNDPROC handler) {
         const Link& link = **it;
         if (link.handler != handler) continue;
         if (link.previous && on_top(window, link.installed))
-            ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link.previous));
+            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(link.previous));
         ::RemovePropA(window, link.previous_property.c_str());
         links->erase(it);
         break;
@@ -171,8 +171,8 @@ LRESULT end_and_pass_on(HWND window, const Link& found, UINT message, WPARAM wpa
     const SubclassRelease release = found.release;
     unhook(window, handler);
     if (!ended && release) release(window, state);
-    return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
-                    : ::DefWindowProcA(window, message, wparam, lparam);
+    return previous ? ::CallWindowProcW(previous, window, message, wparam, lparam)
+                    : ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT dispatch_link(Link& link, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -205,7 +205,7 @@ bool install_subclass(HWND window, WNDPROC installed, WNDPROC handler, const cha
     // The window's links are read once: each read is a server request under Wine.
     Links* links = links_of(window);
     if (find_in(links, handler) || ::GetPropA(window, previous_property) || on_top(window, installed)) return false;
-    const LONG_PTR previous = ::GetWindowLongPtrA(window, GWLP_WNDPROC);
+    const LONG_PTR previous = ::GetWindowLongPtrW(window, GWLP_WNDPROC);
     if (!previous || !::SetPropA(window, previous_property, reinterpret_cast<HANDLE>(previous))) return false;
 
     if (!links) {
@@ -229,7 +229,7 @@ bool install_subclass(HWND window, WNDPROC installed, WNDPROC handler, const cha
     const WNDPROC put = link->installed;
     links->push_back(std::move(link));
 
-    if (::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(put)) != previous) {
+    if (::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(put)) != previous) {
         unhook(window, handler);  // not on the window: only the bookkeeping goes
         return false;
     }
@@ -238,7 +238,7 @@ bool install_subclass(HWND window, WNDPROC installed, WNDPROC handler, const cha
 
 LRESULT dispatch_subclass(HWND window, WNDPROC handler, UINT message, WPARAM wparam, LPARAM lparam) {
     Link* link = find_link(window, handler);
-    if (!link) return ::DefWindowProcA(window, message, wparam, lparam);
+    if (!link) return ::DefWindowProcW(window, message, wparam, lparam);
     return dispatch_link(*link, message, wparam, lparam);
 }
 
@@ -253,8 +253,8 @@ LRESULT call_previous(HWND window, WNDPROC handler, UINT message, WPARAM wparam,
     } else if (const Link* link = find_link(window, handler)) {
         previous = link->previous;
     }
-    return previous ? ::CallWindowProcA(previous, window, message, wparam, lparam)
-                    : ::DefWindowProcA(window, message, wparam, lparam);
+    return previous ? ::CallWindowProcW(previous, window, message, wparam, lparam)
+                    : ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 void* subclass_state(HWND window, WNDPROC handler) {

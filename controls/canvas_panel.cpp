@@ -275,7 +275,7 @@ LRESULT CanvasPanel::handle_message(HWND window, UINT message, WPARAM wparam, LP
         // any: the container's repaint marking is the panel's job here.
         LRESULT result = 0;
         if (auto engine_previous = reinterpret_cast<WNDPROC>(::GetPropA(window, skin::kPropPreviousProc)))
-            result = ::CallWindowProcA(engine_previous, window, message, wparam, lparam);
+            result = ::CallWindowProcW(engine_previous, window, message, wparam, lparam);
         dirty_ = true;
         ::InvalidateRect(window, nullptr, FALSE);
         return result;
@@ -296,7 +296,7 @@ LRESULT CanvasPanel::handle_message(HWND window, UINT message, WPARAM wparam, LP
                 blit_to_screen(paint.get());
             }
         }
-        return ::DefWindowProcA(window, message, wparam, lparam);
+        return ::DefWindowProcW(window, message, wparam, lparam);
     }
     case WM_ERASEBKGND:
         ::SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
@@ -881,7 +881,7 @@ std::vector<RECT> CanvasPanel::opaque_child_rects() const {
     POINT origin = {0, 0};
     ::ClientToScreen(window_, &origin);
     for (HWND child = ::GetWindow(window_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(child) || (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) continue;
+        if (!::IsWindowVisible(child) || (::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) continue;
         RECT r;
         ::GetWindowRect(child, &r);
         ::OffsetRect(&r, -origin.x, -origin.y);

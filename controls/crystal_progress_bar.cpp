@@ -1,5 +1,6 @@
 #include "controls/crystal_progress_bar.h"
 
+#include "base/gbk_wide.h"
 #include "base/win_handles.h"
 #include "base/window_subclass.h"
 
@@ -60,7 +61,7 @@ BarState* state_of(HWND bar) { return static_cast<BarState*>(win::subclass_state
 // the bar has taken it over (no second trip through the bar's).
 LRESULT ask_control(HWND bar, UINT message, WPARAM wparam, LPARAM lparam) {
     if (state_of(bar)) return win::call_previous(bar, crystal_bar_proc, message, wparam, lparam);
-    return ::SendMessageA(bar, message, wparam, lparam);
+    return ::SendMessageW(bar, message, wparam, lparam);
 }
 
 int stored_color_style(HWND bar) {
@@ -125,7 +126,7 @@ void draw_bar_picture(HWND bar, HDC dc, int w, int h) {
     const ColorStyle& colours = kColorStyles[stored_color_style(bar) - 1];
     const int text_style = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropA(bar, kPropTextStyle)));
 
-    if (::GetWindowLongA(bar, GWL_STYLE) & PBS_VERTICAL) {
+    if (::GetWindowLongW(bar, GWL_STYLE) & PBS_VERTICAL) {
         const int r = filled_length(position, low, high, h);
         gradient(dc, 0, 0, w / 2, h, colours.trough[0], colours.trough[1], false);
         gradient(dc, w / 2, 0, w, h, colours.trough[2], colours.trough[3], false);
@@ -146,16 +147,16 @@ void draw_bar_picture(HWND bar, HDC dc, int w, int h) {
     }
     cut_corners(dc, w, h, g_shared.button_face, colours.frame);
 
-    const Text text = crystal_bar_text(text_style, stored_content(bar), position, low, high);
+    const std::wstring text = gbk::to_wide(crystal_bar_text(text_style, stored_content(bar), position, low, high));
     if (!text.empty()) {
         win::SelectObjectScope select_font(dc, g_shared.font);
         const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
         RECT box = {3, 3, w - 1, h - 1};
         ::SetTextColor(dc, colours.trough[0]);
-        ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
         ::OffsetRect(&box, -1, -1);
         ::SetTextColor(dc, colours.text);
-        ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
     }
 }
 
@@ -272,8 +273,8 @@ void set_crystal_bar_shared(const CrystalBarShared& shared) { g_shared = shared;
 HWND CrystalProgressBar::create(HWND parent, int x, int y, int width, int height) {
     if (is_created()) return window_;
     if (!::IsWindow(parent)) return nullptr;
-    HWND bar = ::CreateWindowExA(0, kProgressClass, "水晶进度条", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y,
-                                 width, height, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    HWND bar = ::CreateWindowExW(0, PROGRESS_CLASSW, L"水晶进度条", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y,
+                                 width, height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!bar) return nullptr;
     window_ = bar;
     take_over(bar);
@@ -313,7 +314,7 @@ int CrystalProgressBar::attach(HWND existing) {
     if (::lstrcmpiA(class_name, kProgressClass) != 0) return 0;
     window_ = existing;
     take_over(existing);
-    ::SetWindowLongA(existing, GWL_EXSTYLE, 0);
+    ::SetWindowLongW(existing, GWL_EXSTYLE, 0);
     ::SetWindowPos(existing, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     set_color_style(0);
@@ -348,12 +349,12 @@ void CrystalProgressBar::hide() { if (is_created()) ::ShowWindow(window_, SW_HID
 
 void CrystalProgressBar::set_range(int minimum, int maximum) {
     if (!is_created()) return;
-    ::SendMessageA(window_, PBM_SETRANGE, 0, MAKELPARAM(minimum, maximum));
-    ::SendMessageA(window_, PBM_SETSTEP, 1, 0);
+    ::SendMessageW(window_, PBM_SETRANGE, 0, MAKELPARAM(minimum, maximum));
+    ::SendMessageW(window_, PBM_SETSTEP, 1, 0);
 }
 
 void CrystalProgressBar::set_position(int position) {
-    if (is_created()) ::SendMessageA(window_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    if (is_created()) ::SendMessageW(window_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
 void CrystalProgressBar::range(int& minimum, int& maximum) const {
@@ -365,7 +366,7 @@ int CrystalProgressBar::minimum() const { int low, high; range(low, high); retur
 int CrystalProgressBar::maximum() const { int low, high; range(low, high); return high; }
 
 int CrystalProgressBar::position() const {
-    return is_created() ? static_cast<int>(::SendMessageA(window_, PBM_GETPOS, 0, 0)) : 0;
+    return is_created() ? static_cast<int>(::SendMessageW(window_, PBM_GETPOS, 0, 0)) : 0;
 }
 
 }  // namespace controls

@@ -1,5 +1,7 @@
 #include "gfx/core.h"
 
+#include "base/gbk_wide.h"
+
 namespace gfx {
 
 int last_status = 0;
@@ -34,11 +36,7 @@ void gdiplus_stop(ULONG_PTR token) {
 }
 
 std::wstring to_wide(const Text& text) {
-    if (text.empty()) return std::wstring();
-    int count = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (count <= 0) return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(count), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], count);
+    std::wstring wide = gbk::to_wide(text);
     // Text may hold a terminator of its own; GDI+ reads up to the first one.
     wide.resize(wcslen(wide.c_str()));
     return wide;
@@ -46,6 +44,7 @@ std::wstring to_wide(const Text& text) {
 
 Text from_wide(const wchar_t* text, UINT code_page) {
     if (!text || !*text) return Text();
+    if (code_page == gbk::kCodePage) return gbk::from_wide(text, wcslen(text));
     int size = ::WideCharToMultiByte(code_page, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (size <= 1) return Text();
     Text result(static_cast<std::size_t>(size), '\0');

@@ -61,10 +61,10 @@ constexpr COLORREF colorref_from_argb(ARGB argb) {
     return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
 }
 
-// Text (ANSI code page) to a zero-terminated UTF-16 string.
+// Text (code page 936) to a zero-terminated UTF-16 string.
 std::wstring to_wide(const Text& text);
-// UTF-16 to Text in the given code page.
-Text from_wide(const wchar_t* text, UINT code_page = CP_ACP);
+// UTF-16 to Text in the given code page (936 unless told).
+Text from_wide(const wchar_t* text, UINT code_page = 936);
 // GUID in registry form: 38 characters, braces, upper-case hexadecimal.
 Text guid_to_text(const GUID& guid);
 // Parses a GUID text with CLSIDFromString; a text that does not parse gives

@@ -91,12 +91,12 @@ bool Font::create(const FontFamily& family, float size, int style, Gdiplus::Unit
 }
 
 bool Font::default_gui_font() {
-    LOGFONTA logfont = {};
+    LOGFONTW logfont = {};
     HGDIOBJ stock = ::GetStockObject(DEFAULT_GUI_FONT);
-    if (!stock || ::GetObjectA(stock, sizeof(logfont), &logfont) == 0) return detail::fail(Gdiplus::GenericError);
+    if (!stock || ::GetObjectW(stock, sizeof(logfont), &logfont) == 0) return detail::fail(Gdiplus::GenericError);
     win::WindowDC screen(nullptr);
     Gdiplus::GpFont* h = nullptr;
-    GpStatus status = flat::GdipCreateFontFromLogfontA(screen.get(), &logfont, &h);
+    GpStatus status = flat::GdipCreateFontFromLogfontW(screen.get(), &logfont, &h);
     return adopt(status, h);
 }
 
@@ -117,8 +117,9 @@ bool Font::from_dc(HDC hdc) {
     return adopt(status, h);
 }
 bool Font::from_dc_hfont(HDC hdc, HFONT hfont) {
-    LOGFONTA logfont = {};
-    if (hfont && ::GetObjectA(hfont, sizeof(logfont), &logfont) == sizeof(logfont)) return from_logfont_a(hdc, &logfont);
+    // The face name read as the system holds it, whatever its code page.
+    LOGFONTW logfont = {};
+    if (hfont && ::GetObjectW(hfont, sizeof(logfont), &logfont) == sizeof(logfont)) return from_logfont_w(hdc, &logfont);
     return from_dc(hdc);
 }
 bool Font::from_logfont_a(HDC hdc, const LOGFONTA* logfont) {

@@ -5,12 +5,14 @@
 
 #include <utility>
 
+#include "base/gbk_wide.h"
+
 namespace gfx {
 
 namespace {
-// The first TOOLINFOA layout, which every comctl32 version accepts; its size
+// The first TOOLINFOW layout, which every comctl32 version accepts; its size
 // depends on the pointer size.
-const UINT kToolInfoSize = TTTOOLINFOA_V1_SIZE;
+const UINT kToolInfoSize = TTTOOLINFOW_V1_SIZE;
 }  // namespace
 
 TooltipWindow::~TooltipWindow() { destroy(); }
@@ -42,14 +44,14 @@ HWND TooltipWindow::create(HWND owner, bool balloon, bool relayed) {
     ::InitCommonControlsEx(&init);
     owner_ = owner;
     DWORD style = TTS_ALWAYSTIP | (balloon ? TTS_BALLOON : 0);
-    window_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    window_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (window_) set_max_width(600);
     return window_;
 }
 
-TOOLINFOA TooltipWindow::tool_info(UINT_PTR id, const RECT& rect, LPSTR text) const {
-    TOOLINFOA info = {};
+TOOLINFOW TooltipWindow::tool_info(UINT_PTR id, const RECT& rect, LPWSTR text) const {
+    TOOLINFOW info = {};
     info.cbSize = kToolInfoSize;
     info.uFlags = relayed_ ? 0 : TTF_SUBCLASS;
     info.hwnd = owner_;
@@ -64,15 +66,15 @@ bool TooltipWindow::add_tool(const RECT& rect, bool rect_given, const Text& text
     if (!window_) return false;
     RECT area = rect;
     if (!rect_given) ::GetClientRect(owner_, &area);
-    Text copy = text;
-    TOOLINFOA info = tool_info(id, area, &copy[0]);
-    return ::SendMessageA(window_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    std::wstring copy = gbk::to_wide(text);
+    TOOLINFOW info = tool_info(id, area, &copy[0]);
+    return ::SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
 }
 
 bool TooltipWindow::add_tool_rect(const RECT& rect, UINT_PTR id) {
     if (!window_) return false;
-    TOOLINFOA info = tool_info(id, rect, LPSTR_TEXTCALLBACKA);
-    return ::SendMessageA(window_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    TOOLINFOW info = tool_info(id, rect, LPSTR_TEXTCALLBACKW);
+    return ::SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
 }
 
 void TooltipWindow::relay(UINT message, WPARAM wparam, LPARAM lparam) const {
@@ -85,42 +87,42 @@ void TooltipWindow::relay(UINT message, WPARAM wparam, LPARAM lparam) const {
     event.time = ::GetMessageTime();
     const DWORD at = ::GetMessagePos();
     event.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    ::SendMessageA(window_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&event));
+    ::SendMessageW(window_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&event));
 }
 
 void TooltipWindow::set_back_color(COLORREF colour) {
-    if (window_) ::SendMessageA(window_, TTM_SETTIPBKCOLOR, colour, 0);
+    if (window_) ::SendMessageW(window_, TTM_SETTIPBKCOLOR, colour, 0);
 }
 
 void TooltipWindow::set_text_color(COLORREF colour) {
-    if (window_) ::SendMessageA(window_, TTM_SETTIPTEXTCOLOR, colour, 0);
+    if (window_) ::SendMessageW(window_, TTM_SETTIPTEXTCOLOR, colour, 0);
 }
 
 void TooltipWindow::set_max_width(int width) {
-    if (window_) ::SendMessageA(window_, TTM_SETMAXTIPWIDTH, 0, width);
+    if (window_) ::SendMessageW(window_, TTM_SETMAXTIPWIDTH, 0, width);
 }
 
 void TooltipWindow::del_tool(UINT_PTR id) {
     if (!window_) return;
-    TOOLINFOA info = tool_info(id, RECT{}, nullptr);
-    ::SendMessageA(window_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    TOOLINFOW info = tool_info(id, RECT{}, nullptr);
+    ::SendMessageW(window_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 int TooltipWindow::tool_count() const {
-    return window_ ? static_cast<int>(::SendMessageA(window_, TTM_GETTOOLCOUNT, 0, 0)) : 0;
+    return window_ ? static_cast<int>(::SendMessageW(window_, TTM_GETTOOLCOUNT, 0, 0)) : 0;
 }
 
 void TooltipWindow::set_tool_rect(UINT_PTR id, const RECT& rect) {
     if (!window_) return;
-    TOOLINFOA info = tool_info(id, rect, nullptr);
-    ::SendMessageA(window_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
+    TOOLINFOW info = tool_info(id, rect, nullptr);
+    ::SendMessageW(window_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void TooltipWindow::update_text(UINT_PTR id, const Text& text) {
     if (!window_) return;
-    Text copy = text;
-    TOOLINFOA info = tool_info(id, RECT{}, &copy[0]);
-    ::SendMessageA(window_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    std::wstring copy = gbk::to_wide(text);
+    TOOLINFOW info = tool_info(id, RECT{}, &copy[0]);
+    ::SendMessageW(window_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 }  // namespace gfx

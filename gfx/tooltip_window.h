@@ -29,7 +29,7 @@ public:
     void relay(UINT message, WPARAM wparam, LPARAM lparam) const;
     // rect_given false: the owner's client rectangle.
     bool add_tool(const RECT& rect, bool rect_given, const Text& text, UINT_PTR id);
-    // The tooltip asks the owner window for the text (TTN_GETDISPINFOA)
+    // The tooltip asks the owner window for the text (TTN_GETDISPINFOW)
     // each time it shows.
     bool add_tool_rect(const RECT& rect, UINT_PTR id);
     void set_back_color(COLORREF colour);
@@ -44,7 +44,7 @@ public:
     void destroy();
 
 private:
-    TOOLINFOA tool_info(UINT_PTR id, const RECT& rect, LPSTR text) const;
+    TOOLINFOW tool_info(UINT_PTR id, const RECT& rect, LPWSTR text) const;
 
     HWND window_ = nullptr;
     HWND owner_ = nullptr;

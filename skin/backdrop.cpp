@@ -19,7 +19,7 @@ void paint_behind(HWND child, HDC dc) {
     ::MapWindowPoints(child, parent, &origin, 1);
     POINT previous;
     ::OffsetViewportOrgEx(dc, -origin.x, -origin.y, &previous);
-    ::SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ::SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ::SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
 }
 

@@ -66,7 +66,7 @@ POINT client_origin(HWND window, int scroll_bar_thickness) {
     RECT outer, client;
     ::GetWindowRect(window, &outer);
     ::GetClientRect(window, &client);
-    const LONG_PTR style = ::GetWindowLongPtrA(window, GWL_STYLE);
+    const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
     int vertical = 0, horizontal = 0;
     if (style & WS_VSCROLL) vertical = scroll_bar_thickness >= 0 ? scroll_bar_thickness : ::GetSystemMetrics(SM_CXVSCROLL);
     if (style & WS_HSCROLL) horizontal = scroll_bar_thickness >= 0 ? scroll_bar_thickness : ::GetSystemMetrics(SM_CYHSCROLL);
@@ -314,7 +314,7 @@ void mirror_to_composite(HWND window, HDC image, bool, bool use_window_rect) {
     }
     // Children that draw themselves are left out of the composite.
     for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(child) || (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) continue;
+        if (!::IsWindowVisible(child) || (::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) continue;
         RECT rect;
         ::GetWindowRect(child, &rect);
         ::MapWindowPoints(nullptr, record.hwnd, reinterpret_cast<POINT*>(&rect), 2);
@@ -345,7 +345,7 @@ void restore_from_composite(HWND window, bool, bool exclude_skinned_only, HDC pa
         if (!screen) return;
         for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
             if (!::IsWindowVisible(child) || !property_value(child, kPropOwner)) continue;
-            if (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) continue;
+            if (::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) continue;
             char class_name[16] = {};
             ::GetClassNameA(child, class_name, sizeof class_name);
             if (::lstrcmpiA(class_name, "Edit") == 0 && property_value(child, kPropTintFromParent) <= 0) continue;

@@ -23,20 +23,20 @@ namespace {
 const int kProgramIconId = 0x81;
 
 LRESULT CALLBACK helper_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    return ::DefWindowProcA(window, message, wparam, lparam);
+    return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 bool register_helper_class(HINSTANCE instance, HICON icon) {
-    WNDCLASSEXA window_class = {};
+    WNDCLASSEXW window_class = {};
     window_class.cbSize = sizeof window_class;
     window_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     window_class.lpfnWndProc = helper_window_proc;
     window_class.hInstance = instance;
     window_class.hIcon = icon;
-    window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     window_class.lpszClassName = kHelperWindowClass;
-    return ::RegisterClassExA(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return ::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 void delete_property_object(HWND window, const char* key) {
@@ -85,17 +85,17 @@ bool engine_start(HINSTANCE instance) {
     if (state.started) return true;
     state.gdiplus_token = gfx::gdiplus_start();
     if (!state.gdiplus_token) return false;
-    state.app_icon = ::LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
-    if (!state.app_icon) state.app_icon = ::LoadIconA(instance, "DEFAULT_ICON");
+    state.app_icon = ::LoadIconW(instance, MAKEINTRESOURCEW(kProgramIconId));
+    if (!state.app_icon) state.app_icon = ::LoadIconW(instance, L"DEFAULT_ICON");
     state.theme = SkinTheme();
     state.skin_push_buttons = true;
     state.control_alpha = 160;
     state.control_option = 1;
     state.list_option = 0;
     state.first_size = true;
-    state.cursor_hand = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
-    state.cursor_ibeam = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_IBEAM));
-    state.cursor_size_we = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE));
+    state.cursor_hand = ::LoadCursorW(nullptr, IDC_HAND);
+    state.cursor_ibeam = ::LoadCursorW(nullptr, IDC_IBEAM);
+    state.cursor_size_we = ::LoadCursorW(nullptr, IDC_SIZEWE);
     register_shadow_class(instance, state.app_icon);
     register_helper_class(instance, state.app_icon);
     state.floating_windows.clear();
@@ -290,12 +290,13 @@ std::shared_ptr<gfx::Bitmap> check_face(int face) {
 }
 
 Text window_text(HWND window) {
-    const int length = ::GetWindowTextLengthA(window);
+    // Read as the system holds it: by the ANSI call, a text would pass
+    // through the system's code page, which need not be 936.
+    const int length = ::GetWindowTextLengthW(window);
     if (length <= 0) return Text();
-    Text text(static_cast<std::size_t>(length) + 1, '\0');
-    const int copied = ::GetWindowTextA(window, &text[0], length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(window, &text[0], length + 1);
+    return gbk::from_wide(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
 }
 
 }  // namespace skin

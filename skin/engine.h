@@ -2,6 +2,7 @@
 // windows. Everything here belongs to the UI thread.
 #pragma once
 
+#include "base/gbk_wide.h"
 #include "controls/image_strip.h"
 #include "skin/popup_menu.h"
 #include "gfx/text.h"
@@ -16,7 +17,7 @@
 
 namespace skin {
 
-inline constexpr char kHelperWindowClass[] = "hbfcWindow";
+inline constexpr wchar_t kHelperWindowClass[] = L"hbfcWindow";
 inline constexpr char kPropComposite[] = "CK_Ggcj";   // the window's composite DC
 inline constexpr char kPropWindowMenu[] = "Ck_cdjb";  // a window menu the engine destroys with the window
 inline constexpr char kPropBrush[] = "Kj_dxjb";
@@ -69,6 +70,7 @@ struct EngineState {
     // Decoded once for every window: fonts by face, size and style, and the
     // engine's embedded pictures by resource id.
     std::map<std::tuple<Text, float, int>, gfx::Font> fonts;
+    std::map<Text, std::wstring> drawing_faces;  // drawing_face's findings
     std::map<int, std::shared_ptr<gfx::Bitmap>> pictures;
     // The check-box face strip, cut once, and its faces, each decoded once.
     controls::ImageStrip check_strip;

@@ -148,7 +148,7 @@ LRESULT CALLBACK label_handler(HWND label, UINT message, WPARAM wparam, LPARAM l
         const LRESULT result = pass_on(label, message, wparam, lparam);
         if (!(entry = label_entry(label))) return result;
         if (lparam && ::IsWindowVisible(label)) {
-            const Text text(reinterpret_cast<const char*>(lparam));
+            const Text text = gbk::from_wide(reinterpret_cast<const wchar_t*>(lparam));
             paint_label(label, *entry, &text, nullptr);
         } else {
             entry->dirty = true;
@@ -163,7 +163,7 @@ LRESULT CALLBACK label_handler(HWND label, UINT message, WPARAM wparam, LPARAM l
             else
                 restore_from_composite(label, false, false, paint.get());
         }
-        return ::DefWindowProcA(label, WM_PAINT, 0, 0);
+        return ::DefWindowProcW(label, WM_PAINT, 0, 0);
     }
     case WM_ERASEBKGND:
         ::SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);

@@ -189,7 +189,8 @@ bool add_text_path(gfx::GraphicsPath& path, const Text& text, const Text& face, 
     // A system without the face takes the family the engine's fonts fall
     // back on.
     const gfx::Font* fallback = cached_font(face, 12, Gdiplus::FontStyleRegular);
-    if (!family.from_name(face) && !(fallback && fallback->family(family))) return false;
+    const std::wstring& found = drawing_face(face);
+    if (!(!found.empty() && family.from_name_wide(found)) && !(fallback && fallback->family(family))) return false;
     gfx::StringFormat format;
     if (!format.create() || !format.set_align(static_cast<Gdiplus::StringAlignment>(align)) ||
         !format.set_line_align(static_cast<Gdiplus::StringAlignment>(line_align)))
@@ -434,7 +435,7 @@ LRESULT CALLBACK box_handler(HWND box, UINT message, WPARAM wparam, LPARAM lpara
             redraw_close_button(box, record, state->close_look);
         }
         if (wparam == HTCLOSE) {
-            ::SendMessageA(box, WM_CLOSE, 0, 0);
+            ::SendMessageW(box, WM_CLOSE, 0, 0);
             return 0;
         }
         break;
@@ -503,9 +504,9 @@ void paint_dialog_text(HWND control, const DialogText& text, HDC target) {
         ::BitBlt(image.get(), 0, 0, w, h, record.dc_background.get(), at.left - frame.left, at.top - frame.top,
                  SRCCOPY);
     }
-    if (HICON icon = reinterpret_cast<HICON>(::SendMessageA(control, STM_GETICON, 0, 0))) {
+    if (HICON icon = reinterpret_cast<HICON>(::SendMessageW(control, STM_GETICON, 0, 0))) {
         ::DrawIconEx(image.get(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
-    } else if (HBITMAP bitmap = reinterpret_cast<HBITMAP>(::SendMessageA(control, STM_GETIMAGE, IMAGE_BITMAP, 0))) {
+    } else if (HBITMAP bitmap = reinterpret_cast<HBITMAP>(::SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0))) {
         BITMAP info{};
         win::MemoryDC source(image.get());
         if (::GetObjectA(bitmap, sizeof info, &info) && source) {
@@ -570,11 +571,11 @@ void release_dialog_text(HWND control, void* state) {
 
 // The font a text is drawn in: the control's, else the box's, else 12-point "宋体".
 void take_font(DialogText& text, HWND control, HWND box) {
-    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0));
-    if (!font) font = reinterpret_cast<HFONT>(::SendMessageA(box, WM_GETFONT, 0, 0));
-    LOGFONTA logical{};
-    if (!font || ::GetObjectA(font, sizeof logical, &logical) != sizeof logical || !logical.lfFaceName[0]) return;
-    text.font = logical.lfFaceName;
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    if (!font) font = reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0));
+    LOGFONTW logical{};
+    if (!font || ::GetObjectW(font, sizeof logical, &logical) != sizeof logical || !logical.lfFaceName[0]) return;
+    text.font = gbk::from_wide(logical.lfFaceName);
     win::WindowDC screen(nullptr);
     const int dpi = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     if (logical.lfHeight != 0) text.font_size = std::max(1, ::MulDiv(std::abs(int(logical.lfHeight)), 72, dpi));
@@ -585,7 +586,7 @@ void install_dialog_texts(HWND box, std::size_t index) {
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!class_is(child, "Static")) continue;
         auto text = std::make_unique<DialogText>();
-        const LONG_PTR type = ::GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK;
+        const LONG_PTR type = ::GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK;
         if (type == SS_ICON) {
             text->kind = 3;
         } else if (type == SS_CENTER || type == SS_RIGHT) {
@@ -639,7 +640,7 @@ int place_buttons(HWND box) {
     std::vector<int> widths;
     int height = 0;
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!class_is(child, "Button") || !(::GetWindowLongPtrA(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        if (!class_is(child, "Button") || !(::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
         const RECT at = window_rect(child);
         buttons.push_back(child);
         widths.push_back(at.right - at.left);
@@ -666,8 +667,8 @@ int place_buttons(HWND box) {
 void skin_dialog(HWND box) {
     set_round_region(box);
     WindowSkinRecord record = box_record(box);
-    ::SetWindowLongPtrA(box, GWL_STYLE, ::GetWindowLongPtrA(box, GWL_STYLE) | WS_SYSMENU);
-    ::SetWindowLongPtrA(box, GWL_EXSTYLE, ::GetWindowLongPtrA(box, GWL_EXSTYLE) | WS_EX_LAYERED);
+    ::SetWindowLongPtrW(box, GWL_STYLE, ::GetWindowLongPtrW(box, GWL_STYLE) | WS_SYSMENU);
+    ::SetWindowLongPtrW(box, GWL_EXSTYLE, ::GetWindowLongPtrW(box, GWL_EXSTYLE) | WS_EX_LAYERED);
     // Invisible until the fade-in.
     ::SetLayeredWindowAttributes(box, kColourKey, 0, LWA_COLORKEY | LWA_ALPHA);
     const RECT frame = window_rect(box);
@@ -723,9 +724,9 @@ int message_box(HWND owner, const Text& text, const Text& caption, UINT style) {
     call.owner = owner;
     call.outer = t_current_call;
     if (engine().started)
-        call.hook.reset(::SetWindowsHookExA(WH_CBT, cbt_hook, nullptr, ::GetCurrentThreadId()));
+        call.hook.reset(::SetWindowsHookExW(WH_CBT, cbt_hook, nullptr, ::GetCurrentThreadId()));
     t_current_call = &call;
-    const int answer = ::MessageBoxExA(owner, text.c_str(), caption.c_str(), style, 0);
+    const int answer = ::MessageBoxExW(owner, gbk::to_wide(text).c_str(), gbk::to_wide(caption).c_str(), style, 0);
     t_current_call = call.outer;
     // call.hook, if the box never came, goes here.
     return answer - 1;

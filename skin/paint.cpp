@@ -3,7 +3,9 @@
 #include "controls/canvas_registry.h"
 #include "gfx/brushes.h"
 #include "gfx/core.h"
+#include "base/gbk_wide.h"
 #include "base/registry_key.h"
+#include "base/win_handles.h"
 #include "gfx/path.h"
 #include "gfx/pen.h"
 #include "skin/engine.h"
@@ -105,23 +107,96 @@ std::shared_ptr<gfx::Bitmap> load_picture(const ByteBuffer& bytes) {
     return picture;
 }
 
+namespace {
+
+bool has_family(const std::wstring& face) {
+    gfx::FontFamily family;
+    return !face.empty() && family.from_name_wide(face);
+}
+
 // The family the system puts in place of a face it lacks, as GDI does;
 // empty when none is set.
-Text substitute_face(const Text& face) {
+std::wstring substitute_face(const std::wstring& face) {
     HKEY opened = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes", 0,
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes", 0,
                         KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
-        return Text();
+        return std::wstring();
     win::unique_hkey key(opened);
-    char value[LF_FACESIZE * 2] = {};
-    DWORD size = sizeof value - 1, type = 0;
-    if (::RegQueryValueExA(key.get(), face.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size) !=
+    wchar_t value[LF_FACESIZE * 2] = {};
+    DWORD size = sizeof value - sizeof value[0], type = 0;
+    if (::RegQueryValueExW(key.get(), face.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size) !=
             ERROR_SUCCESS ||
         type != REG_SZ)
-        return Text();
-    Text name(value);
+        return std::wstring();
+    std::wstring name(value);
     // A value may name the character set after a comma.
-    return name.substr(0, name.find(','));
+    return name.substr(0, name.find(L','));
+}
+
+// The English names of the Chinese faces the skin names: a system whose
+// language is not Chinese may know a face by that name only.
+std::wstring english_face(const std::wstring& face) {
+    static const wchar_t* const kNames[][2] = {
+        {L"宋体", L"SimSun"}, {L"新宋体", L"NSimSun"}, {L"黑体", L"SimHei"},
+        {L"微软雅黑", L"Microsoft YaHei"}, {L"楷体", L"KaiTi"}, {L"仿宋", L"FangSong"},
+    };
+    for (const auto& names : kNames)
+        if (face == names[0]) return names[1];
+    return std::wstring();
+}
+
+int CALLBACK collect_face(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM faces) {
+    // Vertical faces ("@...") and bitmap fonts (which GDI+ cannot draw) are no use.
+    if (font->lfFaceName[0] != L'@' && (type & TRUETYPE_FONTTYPE))
+        reinterpret_cast<std::vector<std::wstring>*>(faces)->push_back(font->lfFaceName);
+    return 1;
+}
+
+// A face that has the glyphs of Chinese text: the usual ones first, then
+// any installed face made for a Chinese character set.
+std::wstring chinese_face() {
+    static const wchar_t* const kUsual[] = {L"SimSun", L"Microsoft YaHei", L"SimHei", L"NSimSun",
+                                            L"Microsoft JhengHei", L"PMingLiU", L"MingLiU"};
+    for (const wchar_t* face : kUsual)
+        if (has_family(face)) return face;
+    win::WindowDC screen(nullptr);
+    if (!screen) return std::wstring();
+    for (const BYTE charset : {BYTE(GB2312_CHARSET), BYTE(CHINESEBIG5_CHARSET)}) {
+        LOGFONTW query{};
+        query.lfCharSet = charset;
+        std::vector<std::wstring> faces;
+        ::EnumFontFamiliesExW(screen.get(), &query, collect_face, reinterpret_cast<LPARAM>(&faces), 0);
+        for (const std::wstring& face : faces)
+            if (has_family(face)) return face;
+    }
+    return std::wstring();
+}
+
+bool has_double_byte_characters(const Text& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return true;
+    return false;
+}
+
+std::wstring find_drawing_face(const Text& face) {
+    const std::wstring wide = gbk::to_wide(face);
+    if (has_family(wide)) return wide;
+    const std::wstring substitute = substitute_face(wide);
+    if (has_family(substitute)) return substitute;
+    const std::wstring english = english_face(wide);
+    if (has_family(english)) return english;
+    // A Chinese face the system lacks under any name: any face with the glyphs.
+    if (has_double_byte_characters(face)) return chinese_face();
+    return std::wstring();
+}
+
+}  // namespace
+
+const std::wstring& drawing_face(const Text& face) {
+    auto& faces = engine().drawing_faces;
+    auto found = faces.find(face);
+    if (found == faces.end()) found = faces.emplace(face, find_drawing_face(face)).first;
+    return found->second;
 }
 
 const gfx::Font* cached_font(const Text& face, float points, int style) {
@@ -131,9 +206,8 @@ const gfx::Font* cached_font(const Text& face, float points, int style) {
 }
 
 bool make_font(gfx::Font& font, const Text& face, float points, int style) {
-    if (font.create_by_name(face, points, style, Gdiplus::UnitPoint)) return true;
-    const Text substitute = substitute_face(face);
-    if (!substitute.empty() && font.create_by_name(substitute, points, style, Gdiplus::UnitPoint)) return true;
+    const std::wstring& found = drawing_face(face);
+    if (!found.empty() && font.create_by_name_wide(found, points, style, Gdiplus::UnitPoint)) return true;
     gfx::FontFamily fallback;
     if (!fallback.sans_serif()) {
         gfx::FontCollection installed;

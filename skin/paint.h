@@ -89,6 +89,11 @@ bool draw_plain_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF
 
 // A decoded picture of encoded bytes; null when they do not decode.
 std::shared_ptr<gfx::Bitmap> load_picture(const ByteBuffer& bytes);
+// The installed face text named `face` is drawn in: the face itself, else
+// what stands in for it on this system (its substitute or its English
+// name); for a Chinese face the system lacks under any name, another face
+// with Chinese glyphs. Empty when none is found. Found once per process.
+const std::wstring& drawing_face(const Text& face);
 // A toolkit font of the face, else of a generic face when the system lacks it.
 bool make_font(gfx::Font& font, const Text& face, float points, int style);
 // The same, made once for the process and kept until the engine stops.

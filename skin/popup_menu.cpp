@@ -45,7 +45,7 @@ int number_of(HMENU handle) {
 
 // Puts an owner-drawn item into the system menu at `position` (by position).
 bool insert_system_item(HMENU menu, UINT position, const PopupItem& item, UINT state, std::uintptr_t data) {
-    MENUITEMINFOA info{};
+    MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | (item.submenu ? MIIM_SUBMENU : 0) |
                  (item.separator ? 0 : MIIM_STRING);
@@ -58,9 +58,10 @@ bool insert_system_item(HMENU menu, UINT position, const PopupItem& item, UINT s
     info.dwItemData = data;
     // The painter draws the text; the system keeps a copy for whoever reads
     // the menu from outside (accessibility tools, test probes).
-    info.dwTypeData = const_cast<char*>(item.text.c_str());
-    info.cch = static_cast<UINT>(item.text.size());
-    return ::InsertMenuItemA(menu, position, TRUE, &info) != FALSE;
+    std::wstring text = gbk::to_wide(item.text);
+    info.dwTypeData = &text[0];
+    info.cch = static_cast<UINT>(text.size());
+    return ::InsertMenuItemW(menu, position, TRUE, &info) != FALSE;
 }
 
 // Gives every item of every menu the id and item data of its place: places
@@ -75,12 +76,12 @@ void renumber_items() {
         for (std::size_t i = 0; i < menus[m].items.size(); ++i) {
             PopupItem& item = menus[m].items[i];
             item.id = ids[m][i];
-            MENUITEMINFOA info{};
+            MENUITEMINFOW info{};
             info.cbSize = sizeof info;
             info.fMask = MIIM_DATA | (item.submenu ? 0 : MIIM_ID);
             info.wID = item.id;
             info.dwItemData = popup_item_data(static_cast<int>(m + 1), static_cast<int>(i + 1));
-            ::SetMenuItemInfoA(menus[m].hmenu.get(), static_cast<UINT>(i), TRUE, &info);
+            ::SetMenuItemInfoW(menus[m].hmenu.get(), static_cast<UINT>(i), TRUE, &info);
         }
 }
 
@@ -105,10 +106,10 @@ COLORREF menu_colour(const PopupMenu& menu) {
 }
 
 UINT system_item_state(HMENU menu, UINT position) {
-    MENUITEMINFOA info{};
+    MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_STATE;
-    return ::GetMenuItemInfoA(menu, position, TRUE, &info) ? info.fState : 0;
+    return ::GetMenuItemInfoW(menu, position, TRUE, &info) ? info.fState : 0;
 }
 
 void fill(gfx::Graphics& graphics, gfx::ARGB colour, float x, float y, float w, float h) {
@@ -290,12 +291,13 @@ int set_popup_item(int number, int item_number, const Text* text, const ByteBuff
     if (!item) return 0;
     if (text) {
         item->text = *text;
-        MENUITEMINFOA info{};
+        MENUITEMINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_STRING;
-        info.dwTypeData = const_cast<char*>(item->text.c_str());
-        info.cch = static_cast<UINT>(item->text.size());
-        ::SetMenuItemInfoA(menu_at(number)->hmenu.get(), static_cast<UINT>(item_number - 1), TRUE, &info);
+        std::wstring wide = gbk::to_wide(item->text);
+        info.dwTypeData = &wide[0];
+        info.cch = static_cast<UINT>(wide.size());
+        ::SetMenuItemInfoW(menu_at(number)->hmenu.get(), static_cast<UINT>(item_number - 1), TRUE, &info);
     }
     if (image) item->image = *image;
     return 1;
@@ -315,7 +317,7 @@ int show_popup_menu(int number, HWND owner, int x, int y) {
     // owner has handled one more message.
     ::SetForegroundWindow(owner);
     ::TrackPopupMenu(handle, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, x, y, 0, owner, nullptr);
-    ::PostMessageA(owner, WM_NULL, 0, 0);
+    ::PostMessageW(owner, WM_NULL, 0, 0);
     return 1;
 }
 
@@ -430,9 +432,9 @@ void on_menu_loop_end() { state().menu_hook.reset(); }
 
 void skin_menu_window(HWND window) {
     if (!::IsWindow(window)) return;
-    const LONG_PTR extended = ::GetWindowLongPtrA(window, GWL_EXSTYLE);
+    const LONG_PTR extended = ::GetWindowLongPtrW(window, GWL_EXSTYLE);
     if (!(extended & WS_EX_LAYERED)) {
-        ::SetWindowLongPtrA(window, GWL_EXSTYLE, extended | WS_EX_LAYERED);
+        ::SetWindowLongPtrW(window, GWL_EXSTYLE, extended | WS_EX_LAYERED);
         ::SetLayeredWindowAttributes(window, 0, kMenuWindowAlpha, LWA_ALPHA);
     }
     win::install_subclass<menu_window_handler>(window, kPropPreviousProc);

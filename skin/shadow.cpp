@@ -40,20 +40,20 @@ bool set_blur_quality(gfx::Graphics& g) {
 }  // namespace
 
 bool register_shadow_class(HINSTANCE instance, HICON icon) {
-    WNDCLASSEXA existing{};
+    WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (::GetClassInfoExA(instance, kShadowClass, &existing)) return true;
+    if (::GetClassInfoExW(instance, kShadowClass, &existing)) return true;
 
-    WNDCLASSEXA cls{};
+    WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
     cls.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     cls.lpfnWndProc = &ShadowWindow::window_proc;
     cls.hInstance = instance;
     cls.hIcon = icon;
-    cls.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     cls.lpszClassName = kShadowClass;
-    return ::RegisterClassExA(&cls) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return ::RegisterClassExW(&cls) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 ShadowWindow::ShadowWindow(HWND owner, const ShadowSettings& settings, bool owner_has_caption_bar)
@@ -69,11 +69,11 @@ std::unique_ptr<ShadowWindow> ShadowWindow::create(HWND owner, const ShadowSetti
     const DWORD style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (::IsWindowVisible(owner) ? WS_VISIBLE : 0);
     // The WM_SIZE of creation finds no object yet and paints nothing; the
     // first picture is painted below, once the properties are set.
-    HWND window = ::CreateWindowExA(WS_EX_LAYERED | WS_EX_TRANSPARENT, kShadowClass, "", style, area.x, area.y,
-                                    area.width, area.height, owner, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    HWND window = ::CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT, kShadowClass, L"", style, area.x, area.y,
+                                    area.width, area.height, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!window) return nullptr;
     self->window_ = window;
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self.get()));
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self.get()));
     self->store_properties();
     self->apply_drag_style();
     self->paint();
@@ -85,7 +85,7 @@ ShadowWindow::~ShadowWindow() {
     HWND window = std::exchange(window_, nullptr);
     // Detach first: the messages of the destruction must not reach an object
     // that is going away.
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     ::DestroyWindow(window);
 }
 
@@ -99,10 +99,10 @@ void ShadowWindow::store_properties() const {
 
 void ShadowWindow::apply_drag_style() const {
     // Click-through unless a click on the shadow is to move the owner.
-    const LONG_PTR ex_style = ::GetWindowLongPtrA(window_, GWL_EXSTYLE);
+    const LONG_PTR ex_style = ::GetWindowLongPtrW(window_, GWL_EXSTYLE);
     const LONG_PTR wanted = settings_.drag ? (ex_style & ~static_cast<LONG_PTR>(WS_EX_TRANSPARENT))
                                            : (ex_style | WS_EX_TRANSPARENT);
-    if (wanted != ex_style) ::SetWindowLongPtrA(window_, GWL_EXSTYLE, wanted);
+    if (wanted != ex_style) ::SetWindowLongPtrW(window_, GWL_EXSTYLE, wanted);
 }
 
 void ShadowWindow::update(const ShadowSettings& settings) {
@@ -290,14 +290,14 @@ bool ShadowWindow::draw_image(gfx::Graphics& target, int width, int height) cons
 }
 
 LRESULT CALLBACK ShadowWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<ShadowWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<ShadowWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && self->window_ != window) self = nullptr;
     switch (message) {
     case WM_SIZE:
         if (self) self->paint();
         break;
     case WM_LBUTTONDOWN:
-        if (self && self->settings_.drag) ::SendMessageA(self->owner_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        if (self && self->settings_.drag) ::SendMessageW(self->owner_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
         break;
     case WM_NCDESTROY:
         for (const char* name : {kShadowOwnerProp, kShadowSizeProp, kShadowSidesProp, kShadowColourProp,
@@ -306,13 +306,13 @@ LRESULT CALLBACK ShadowWindow::window_proc(HWND window, UINT message, WPARAM wpa
         // Destroyed from outside (with its owner): the object forgets it.
         if (self) {
             self->window_ = nullptr;
-            ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         }
         break;
     default:
         break;
     }
-    return ::DefWindowProcA(window, message, wparam, lparam);
+    return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 }  // namespace skin

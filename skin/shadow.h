@@ -13,7 +13,7 @@
 
 namespace skin {
 
-inline constexpr char kShadowClass[] = "yinyWindow";
+inline constexpr wchar_t kShadowClass[] = L"yinyWindow";
 
 // Properties on the shadow window, read by whoever inspects the shadow.
 inline constexpr char kShadowOwnerProp[] = "Yyck_Glck";

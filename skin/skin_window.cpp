@@ -89,13 +89,13 @@ WindowSkinRecord fill_window_record(HWND window, DWORD style, int client_width, 
 
 std::size_t skin_window(HWND window, const SkinWindowOptions& options) {
     if (!::IsWindow(window) || find_window_record(window)) return 0;
-    LONG_PTR style = ::GetWindowLongPtrA(window, GWL_STYLE) & ~LONG_PTR(WS_CLIPCHILDREN);
-    ::SetWindowLongPtrA(window, GWL_STYLE, style);
+    LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE) & ~LONG_PTR(WS_CLIPCHILDREN);
+    ::SetWindowLongPtrW(window, GWL_STYLE, style);
     RECT client;
     ::GetClientRect(window, &client);
     engine().frame_margin = kFrameMargin;
     WindowSkinRecord record = fill_window_record(window, DWORD(style), client.right, client.bottom, options);
-    ::SetWindowLongPtrA(window, GWL_STYLE, style | WS_SYSMENU);
+    ::SetWindowLongPtrW(window, GWL_STYLE, style | WS_SYSMENU);
 
     const std::size_t index = add_window_record(std::move(record));
     if (!index) return 0;

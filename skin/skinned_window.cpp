@@ -50,7 +50,7 @@ PaneRequests& pane_requests() {
     return requests;
 }
 UINT status_pane_message() {
-    static const UINT message = ::RegisterWindowMessageA("HwSkinStatusPane");
+    static const UINT message = ::RegisterWindowMessageW(L"HwSkinStatusPane");
     return message;
 }
 
@@ -138,7 +138,7 @@ LRESULT carry_out_pane_request(HWND window, unsigned id) {
 }
 
 void set_cursor(Cursor cursor) {
-    LPCSTR id = nullptr;
+    LPCWSTR id = nullptr;
     switch (cursor) {
     case Cursor::size_we: id = IDC_SIZEWE; break;
     case Cursor::size_ns: id = IDC_SIZENS; break;
@@ -146,7 +146,7 @@ void set_cursor(Cursor cursor) {
     case Cursor::size_nesw: id = IDC_SIZENESW; break;
     case Cursor::none: return;
     }
-    ::SetCursor(::LoadCursorA(nullptr, id));
+    ::SetCursor(::LoadCursorW(nullptr, id));
 }
 
 void show_shadow(WindowSkinRecord& record, bool show) {
@@ -165,12 +165,12 @@ LRESULT on_close(HWND window, std::size_t index, WPARAM wparam, LPARAM lparam) {
     if (record.on_close && record.on_close() != 1) return 0;
     // The effect is played before the previous procedure decides; if it
     // keeps the window, the window gets its look and shadow back.
-    const LONG_PTR ex_style = ::GetWindowLongPtrA(window, GWL_EXSTYLE);
+    const LONG_PTR ex_style = ::GetWindowLongPtrW(window, GWL_EXSTYLE);
     if (HWND shadow = record.shadow_hwnd()) ::ShowWindow(shadow, SW_HIDE);
     play_close_effect(window, record.close_effect);
     const LRESULT result = pass_on(window, WM_CLOSE, wparam, lparam);
     if (::IsWindow(window)) {
-        ::SetWindowLongPtrA(window, GWL_EXSTYLE, ex_style);
+        ::SetWindowLongPtrW(window, GWL_EXSTYLE, ex_style);
         ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE);
         if (const std::size_t again = record_of(window))
             if (::IsWindowVisible(window)) show_shadow(record_at(again), true);
@@ -213,13 +213,13 @@ bool start_move_or_resize(HWND window, WindowSkinRecord& record, int x, int y) {
         if (const int zone = resize_zone_at(x, y, w, h)) {
             set_cursor(cursor_of_zone(zone));
             record.needs_full_paint = true;
-            ::SendMessageA(window, WM_SYSCOMMAND, SC_SIZE + zone, 0);
+            ::SendMessageW(window, WM_SYSCOMMAND, SC_SIZE + zone, 0);
             return true;
         }
     }
     POINT point = {x, y};
     if (::ChildWindowFromPoint(window, point) == window) {
-        ::SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        ::SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
         return true;
     }
     return false;
@@ -265,7 +265,7 @@ LRESULT on_paint(HWND window, std::size_t index) {
         record.background_erased = false;
         record.painted = false;
     }
-    return ::DefWindowProcA(window, WM_PAINT, 0, 0);
+    return ::DefWindowProcW(window, WM_PAINT, 0, 0);
 }
 
 void on_window_pos_changed(HWND window, WindowSkinRecord& record) {
@@ -275,7 +275,7 @@ void on_window_pos_changed(HWND window, WindowSkinRecord& record) {
         client.bottom == ::GetSystemMetrics(SM_CYSCREEN)) {
         record.maximised = true;
         RECT work;
-        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         const int ww = work.right - work.left, wh = work.bottom - work.top;
         // Only when the size differs: with the work area as big as the screen
         // this would otherwise repeat on every position change.
@@ -319,7 +319,7 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
         break;
     case WM_SETTEXT:
         if (record.caption_bar && record.caption_text && record.dc_background && lparam) {
-            const Text text(reinterpret_cast<const char*>(lparam));
+            const Text text = gbk::from_wide(reinterpret_cast<const wchar_t*>(lparam));
             {
                 gfx::Graphics graphics;
                 if (graphics.from_dc(record.dc_background.get())) paint_title(record, graphics, &text);
@@ -361,7 +361,7 @@ LRESULT CALLBACK skinned_window_handler(HWND window, UINT message, WPARAM wparam
         if (record.maximised) {
             auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
             RECT work;
-            ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+            ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
             info->ptMinTrackSize = {record.min_track_w, record.min_track_h};
             info->ptMaxTrackSize = {work.right - work.left, work.bottom - work.top};
         }
@@ -551,7 +551,7 @@ void play_close_effect(HWND window, int effect) {
     }
     DIBSECTION section = {};
     if (::GetObjectA(frame.bitmap(), sizeof section, &section) != sizeof section || !section.dsBm.bmBits) return;
-    ::SetWindowLongPtrA(window, GWL_EXSTYLE, ::GetWindowLongPtrA(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+    ::SetWindowLongPtrW(window, GWL_EXSTYLE, ::GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
     auto* pixels = static_cast<std::uint32_t*>(section.dsBm.bmBits);
     for (const CloseFrame& step : frames) {
         std::fill(pixels, pixels + std::size_t(w) * std::size_t(h), 0u);
@@ -627,7 +627,7 @@ int set_status_pane(HWND window, int pane, const Text& text, const ByteBuffer* i
         id = requests.next_id++;
         requests.pending.push_back({id, window, pane, text, icon != nullptr, icon ? *icon : ByteBuffer(), colour});
     }
-    const LRESULT result = ::SendMessageA(window, status_pane_message(), id, 0);
+    const LRESULT result = ::SendMessageW(window, status_pane_message(), id, 0);
     std::lock_guard<std::mutex> guard(requests.lock);
     // A window that went meanwhile never took its request.
     requests.pending.erase(std::remove_if(requests.pending.begin(), requests.pending.end(),
@@ -643,7 +643,7 @@ void click_caption_button(std::size_t index, int button) {
     CaptionButton& b = record.caption_buttons[std::size_t(button) - 1];
     switch (b.kind) {
     case CaptionKind::close:
-        ::PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case CaptionKind::maximise:
         record.needs_full_paint = true;
@@ -651,11 +651,11 @@ void click_caption_button(std::size_t index, int button) {
         record.maximised = !record.maximised;
         b.tip = record.maximised ? "还原" : "最大化";
         if (record.tooltips) record.tooltips->update_text(UINT_PTR(button), b.tip);
-        ::PostMessageA(window, WM_SYSCOMMAND, record.maximised ? SC_MAXIMIZE : SC_RESTORE, 0);
+        ::PostMessageW(window, WM_SYSCOMMAND, record.maximised ? SC_MAXIMIZE : SC_RESTORE, 0);
         break;
     case CaptionKind::minimise:
         record.minimised = true;
-        ::PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ::PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         break;
     case CaptionKind::main_menu:
         if (record.on_menu) record.on_menu();

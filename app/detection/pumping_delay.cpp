@@ -7,7 +7,7 @@
 namespace detection {
 
 bool PumpingTimer::wait(long long hundred_nanoseconds, HANDLE also) {
-    if (!timer_) timer_.reset(::CreateWaitableTimerA(nullptr, FALSE, nullptr));
+    if (!timer_) timer_.reset(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
     LARGE_INTEGER due;
     due.QuadPart = -hundred_nanoseconds;
     if (!timer_ || !::SetWaitableTimer(timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
@@ -21,14 +21,14 @@ bool PumpingTimer::wait(long long hundred_nanoseconds, HANDLE also) {
     DWORD woken;
     while ((woken = ::MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, QS_ALLINPUT)) == WAIT_OBJECT_0 + count) {
         MSG message;
-        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 quit = true;
                 quit_code = message.wParam;
                 continue;
             }
             ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
+            ::DispatchMessageW(&message);
         }
     }
     // The caller's own loop must still see a quit request.

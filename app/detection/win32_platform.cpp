@@ -3,23 +3,28 @@
 #include "app/detection/pumping_delay.h"
 #include "base/dynamic_api.h"
 #include "base/gbk.h"
+#include "base/gbk_wide.h"
 #include "base/win_handles.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace detection {
 
 namespace {
 
-const DWORD kReportValueBuffer = 10240;
+// Paths are Text like every other text of the program; the system takes
+// them as UTF-16, converted by code page 936 itself.
+std::wstring wide(const Text& path) { return gbk::to_wide(path); }
 
-bool make_writable(const char* path) {
-    const DWORD attributes = ::GetFileAttributesA(path);
+bool make_writable(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return true;
-    return ::SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+    return ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 // The folder a path names its last part in ("C:\\" for "C:\\a"); empty
@@ -32,37 +37,50 @@ Text parent_folder(const Text& path) {
     return last > 0 && path[last - 1] == ':' ? path.substr(0, last + 1) : path.substr(0, last);
 }
 
-Text system_folder() {
-    char buffer[MAX_PATH];
-    const UINT length = ::GetSystemDirectoryA(buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? Text(buffer, length) : Text();
+std::wstring system_folder() {
+    wchar_t buffer[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryW(buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+}
+
+// The file's bytes, whole; false when it cannot be read.
+bool read_whole_file(const std::wstring& path, Text& bytes) {
+    win::unique_file file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    bytes.clear();
+    char chunk[16384];
+    DWORD read = 0;
+    while (::ReadFile(file.get(), chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.append(chunk, read);
+    return true;
 }
 
 }  // namespace
 
 Text Win32Platform::logical_drive_strings() {
-    char buffer[256] = {};
-    const DWORD length = ::GetLogicalDriveStringsA(sizeof buffer, buffer);
-    if (length == 0 || length >= sizeof buffer) return Text();
-    return Text(buffer, length);
+    wchar_t buffer[256] = {};
+    const DWORD length = ::GetLogicalDriveStringsW(DWORD(std::size(buffer)), buffer);
+    if (length == 0 || length >= std::size(buffer)) return Text();
+    return gbk::from_wide(buffer, length);
 }
 
-unsigned Win32Platform::drive_type(const Text& root) { return ::GetDriveTypeA(root.c_str()); }
+unsigned Win32Platform::drive_type(const Text& root) { return ::GetDriveTypeW(wide(root).c_str()); }
 
 bool Win32Platform::free_bytes_available(const Text& root, std::uint64_t& bytes) {
     ULARGE_INTEGER available, total, free;
-    if (!::GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free)) return false;
+    if (!::GetDiskFreeSpaceExW(wide(root).c_str(), &available, &total, &free)) return false;
     bytes = available.QuadPart;
     return true;
 }
 
 bool Win32Platform::environment(const char* name, Text& value) {
-    std::vector<char> buffer(256);
+    const std::wstring wide_name = gbk::to_wide(name, std::strlen(name));
+    std::vector<wchar_t> buffer(256);
     for (;;) {
-        const DWORD length = ::GetEnvironmentVariableA(name, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD length = ::GetEnvironmentVariableW(wide_name.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return false;
         if (length < buffer.size()) {
-            value.assign(buffer.data(), length);
+            value = gbk::from_wide(buffer.data(), length);
             return true;
         }
         buffer.resize(length + 1);
@@ -70,19 +88,20 @@ bool Win32Platform::environment(const char* name, Text& value) {
 }
 
 PathKind Win32Platform::path_kind(const Text& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return PathKind::reparse_point;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::folder;
     return PathKind::file;
 }
 
-bool Win32Platform::create_folder(const Text& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+bool Win32Platform::create_folder(const Text& path) { return ::CreateDirectoryW(wide(path).c_str(), nullptr) != 0; }
 
 bool Win32Platform::write_file(const Text& path, const std::uint8_t* data, std::size_t size) {
     // A read-only copy left behind must not survive silently.
-    if (!make_writable(path.c_str())) return false;
-    win::unique_file file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring name = wide(path);
+    if (!make_writable(name)) return false;
+    win::unique_file file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     std::size_t written_total = 0;
@@ -97,36 +116,37 @@ bool Win32Platform::write_file(const Text& path, const std::uint8_t* data, std::
 }
 
 bool Win32Platform::remove_file(const Text& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const std::wstring name = wide(path);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;  // the interpreter never runs a folder
-    return make_writable(path.c_str()) && ::DeleteFileA(path.c_str()) != 0;
+    return make_writable(name) && ::DeleteFileW(name.c_str()) != 0;
 }
 
 bool Win32Platform::file_exists(const Text& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool Win32Platform::start_batch_hidden(const Text& batch_path, const Text& working_folder) {
-    const Text folder = system_folder();
+    const std::wstring folder = system_folder();
     if (folder.empty()) return false;
-    const Text interpreter = folder + "\\cmd.exe";
+    const std::wstring interpreter = folder + L"\\cmd.exe";
     // cmd strips the outer quotes of a /c command and keeps the inner pair.
-    Text command_line = "\"" + interpreter + "\" /c \"\"" + batch_path + "\"\"";
-    std::vector<char> mutable_line(command_line.begin(), command_line.end());
-    mutable_line.push_back('\0');
+    const std::wstring command_line = L"\"" + interpreter + L"\" /c \"\"" + wide(batch_path) + L"\"\"";
+    std::vector<wchar_t> mutable_line(command_line.begin(), command_line.end());
+    mutable_line.push_back(L'\0');
 
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(interpreter.c_str(), mutable_line.data(), nullptr, nullptr, FALSE,
-                          CREATE_NO_WINDOW, nullptr, working_folder.c_str(), &startup, &process))
+    if (!::CreateProcessW(interpreter.c_str(), mutable_line.data(), nullptr, nullptr, FALSE,
+                          CREATE_NO_WINDOW, nullptr, wide(working_folder).c_str(), &startup, &process))
         return false;
     win::unique_handle process_handle(process.hProcess);
     win::unique_handle thread_handle(process.hThread);
@@ -135,10 +155,22 @@ bool Win32Platform::start_batch_hidden(const Text& batch_path, const Text& worki
 }
 
 Text Win32Platform::read_ini(const Text& path, const Text& section, const Text& key) {
-    std::vector<char> buffer(kReportValueBuffer);
-    const DWORD length = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
-                                                    kReportValueBuffer, path.c_str());
-    return Text(buffer.data(), length);
+    // Read once and kept while the file stays as it was: the summary asks
+    // for some forty keys of one report.
+    const std::wstring name = wide(path);
+    WIN32_FILE_ATTRIBUTE_DATA seen{};
+    if (!::GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &seen)) return Text();
+    const bool same_file = report_ && path == report_path_ && seen.nFileSizeLow == report_seen_.nFileSizeLow &&
+                           seen.nFileSizeHigh == report_seen_.nFileSizeHigh &&
+                           ::CompareFileTime(&seen.ftLastWriteTime, &report_seen_.ftLastWriteTime) == 0;
+    if (!same_file) {
+        Text bytes;
+        if (!read_whole_file(name, bytes)) return Text();
+        report_ = std::make_unique<ReportIni>(bytes);
+        report_path_ = path;
+        report_seen_ = seen;
+    }
+    return report_->value(section, key);
 }
 
 int Win32Platform::logical_processor_count() {
@@ -159,7 +191,7 @@ void Win32Platform::wait_for_change(const Text& path, unsigned milliseconds) {
     if (folder != watched_folder_ || !watch_) {
         watched_folder_ = folder;
         watch_.reset(folder.empty() ? INVALID_HANDLE_VALUE
-                                    : ::FindFirstChangeNotificationA(folder.c_str(), TRUE,
+                                    : ::FindFirstChangeNotificationW(wide(folder).c_str(), TRUE,
                                                                      FILE_NOTIFY_CHANGE_FILE_NAME |
                                                                          FILE_NOTIFY_CHANGE_DIR_NAME));
         // What changed before the watch began is not told: the caller looks
@@ -171,9 +203,9 @@ void Win32Platform::wait_for_change(const Text& path, unsigned milliseconds) {
 }
 
 void remove_current_folder_from_dll_search() {
-    using SetDllDirectoryFn = BOOL(WINAPI*)(LPCSTR);
-    auto set_dll_directory = win::loaded_module_function<SetDllDirectoryFn>("kernel32.dll", "SetDllDirectoryA");
-    if (set_dll_directory) set_dll_directory("");
+    using SetDllDirectoryFn = BOOL(WINAPI*)(LPCWSTR);
+    auto set_dll_directory = win::loaded_module_function<SetDllDirectoryFn>("kernel32.dll", "SetDllDirectoryW");
+    if (set_dll_directory) set_dll_directory(L"");
 }
 
 }  // namespace detection

@@ -3,6 +3,9 @@
 
 #include "app/detection/platform.h"
 #include "app/detection/pumping_delay.h"
+#include "app/detection/report_ini.h"
+
+#include <memory>
 
 namespace detection {
 
@@ -28,6 +31,10 @@ private:
     PumpingTimer timer_;  // the monitor waits every 20 ms while finishing: one timer for all
     Text watched_folder_;
     win::unique_change_notification watch_;  // on watched_folder_ and below
+    // The report last read, and its size and time when it was.
+    std::unique_ptr<ReportIni> report_;
+    Text report_path_;
+    WIN32_FILE_ATTRIBUTE_DATA report_seen_{};
 };
 
 // Keeps DLLs planted in the current folder out of the program's search path.

@@ -37,7 +37,7 @@ ButtonSkin* button_of(HWND window, std::size_t* record = nullptr) {
     return element_of(window, &WindowSkinRecord::buttons, record);
 }
 
-bool is_checked(HWND button) { return ::SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool is_checked(HWND button) { return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 // The state a button rests in between mouse events.
 UINT resting_state(HWND window, const ButtonSkin& element) {
@@ -217,7 +217,7 @@ LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         return result;
     }
     case WM_SETTEXT:
-        element->text = lparam ? Text(reinterpret_cast<const char*>(lparam)) : Text();
+        element->text = gbk::from_wide(reinterpret_cast<const wchar_t*>(lparam));
         break;
     case WM_PAINT: {
         if (!marked) break;
@@ -313,21 +313,21 @@ std::optional<ButtonKind> button_kind_of(LONG_PTR style) {
 void skin_push_buttons(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
     for (HWND child : children.of_class("Button")) {
-        const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
         if (button_kind_of(style) != ButtonKind::push) continue;
         if (!add_element<button_proc, ButtonSkin, &WindowSkinRecord::buttons>(index,
                                                                                new_element(child, ButtonKind::push)))
             continue;
         set_property(child, kPropDisabledTextColour, INT_PTR(kDisabledText));
         // Owner-drawn from here on: the parent is asked for every paint.
-        ::SetWindowLongPtrA(child, GWL_STYLE, style | BS_OWNERDRAW);
+        ::SetWindowLongPtrW(child, GWL_STYLE, style | BS_OWNERDRAW);
     }
 }
 
 void skin_check_and_radio(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
     for (HWND child : children.of_class("Button")) {
-        const std::optional<ButtonKind> kind = button_kind_of(::GetWindowLongPtrA(child, GWL_STYLE));
+        const std::optional<ButtonKind> kind = button_kind_of(::GetWindowLongPtrW(child, GWL_STYLE));
         if (kind != ButtonKind::check && kind != ButtonKind::radio) continue;
         ButtonSkin element = new_element(child, *kind);
         element.checked_at_install = is_checked(child);

@@ -17,8 +17,12 @@ const UINT kEditUpdate = 0x400;           // EN_UPDATE
 const UINT kEditChange = 0x300;           // EN_CHANGE
 const UINT kEditHorizontalScroll = 0x601;  // EN_HSCROLL
 const UINT kEditVerticalScroll = 0x602;    // EN_VSCROLL
+// A tree view tells in the form its parent asks for (WM_NOTIFYFORMAT):
+// ANSI or Unicode.
 const int kTreeExpanding = -405;           // TVN_ITEMEXPANDINGA
 const int kTreeExpanded = -406;            // TVN_ITEMEXPANDEDA
+const int kTreeExpandingWide = -454;       // TVN_ITEMEXPANDINGW
+const int kTreeExpandedWide = -455;        // TVN_ITEMEXPANDEDW
 const int kTabSelectionChanging = -552;    // TCN_SELCHANGING
 const int kUpDownDelta = -722;             // UDN_DELTAPOS
 
@@ -77,7 +81,7 @@ LRESULT on_control_colour(UINT message, WPARAM wparam, LPARAM lparam) {
         if (const INT_PTR existing = read_property(control, kPropBrush)) return LRESULT(existing);
         if (combo_list && ::GetParent(control) == ::GetDesktopWindow()) {
             // A dropped-down list: translucent, with the engine's colour key.
-            ::SetWindowLongPtrA(control, GWL_EXSTYLE, ::GetWindowLongPtrA(control, GWL_EXSTYLE) | WS_EX_LAYERED);
+            ::SetWindowLongPtrW(control, GWL_EXSTYLE, ::GetWindowLongPtrW(control, GWL_EXSTYLE) | WS_EX_LAYERED);
             ::SetLayeredWindowAttributes(control, RGB(255, 0, 255), 220, LWA_COLORKEY | LWA_ALPHA);
             std::vector<HWND>& windows = state.brush_windows;
             if (std::find(windows.begin(), windows.end(), control) == windows.end()) windows.push_back(control);
@@ -112,7 +116,7 @@ void on_child_command(WPARAM wparam, LPARAM lparam) {
     HWND control = reinterpret_cast<HWND>(lparam);
     if (!state.skin_push_buttons || !state.control_alpha_set || !::IsWindow(control)) return;
     const UINT code = HIWORD(wparam);
-    if (class_is(control, "RichEdit20A")) {
+    if (is_rich_edit(control)) {
         // Only a rich edit the edit skinner gave simulated bars.
         const EditSkin* edit = element_of(control, &WindowSkinRecord::edits);
         if (code == kEditVerticalScroll && edit && edit->vertical_bar) paint_vertical_bar(control);
@@ -123,7 +127,7 @@ void on_child_command(WPARAM wparam, LPARAM lparam) {
         } else if (code == kEditChange) {
             ::InvalidateRect(control, nullptr, TRUE);
             const EditSkin* edit = element_of(control, &WindowSkinRecord::edits);
-            const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
+            const LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
             const bool vertical = edit && edit->vertical_bar && (style & WS_VSCROLL);
             const bool horizontal = edit && edit->horizontal_bar && (style & WS_HSCROLL);
             if (vertical) paint_vertical_bar(control);
@@ -142,6 +146,8 @@ void on_child_notify(LPARAM lparam) {
     switch (static_cast<int>(header.code)) {
     case kTreeExpanding:
     case kTreeExpanded:
+    case kTreeExpandingWide:
+    case kTreeExpandedWide:
         ::InvalidateRect(header.hwndFrom, nullptr, TRUE);
         break;
     case kTabSelectionChanging:

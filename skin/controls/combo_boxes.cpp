@@ -33,7 +33,7 @@ LRESULT pass_on(HWND combo, UINT message, WPARAM wparam, LPARAM lparam) {
     return win::call_previous(combo, combo_handler, message, wparam, lparam);
 }
 
-HWND inner_edit(HWND combo) { return ::FindWindowExA(combo, nullptr, "Edit", nullptr); }
+HWND inner_edit(HWND combo) { return ::FindWindowExW(combo, nullptr, L"Edit", nullptr); }
 
 bool is_own_child(HWND combo, HWND child) { return child && ::IsWindow(child) && ::GetParent(child) == combo; }
 
@@ -212,7 +212,7 @@ LRESULT CALLBACK combo_handler(HWND combo, UINT message, WPARAM wparam, LPARAM l
     case WM_NCPAINT:
         // The frame is the skin's; only what the system adds (scroll bars)
         // is left to the default, over the whole window.
-        return ::DefWindowProcA(combo, WM_NCPAINT, 1, lparam);
+        return ::DefWindowProcW(combo, WM_NCPAINT, 1, lparam);
     case CB_RESETCONTENT: {
         const LRESULT result = pass_on(combo, message, wparam, lparam);
         paint_combo(combo, is_hot(combo));
@@ -263,12 +263,12 @@ void paint_combo(HWND combo, bool hot, std::optional<bool> focused, HDC target) 
 
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
-    const bool has_info = ::SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    const bool has_info = ::SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) != 0;
     RECT outer;
     ::GetWindowRect(combo, &outer);
     const int w = outer.right - outer.left, h = outer.bottom - outer.top;
     if (w <= 0 || h <= 0) return;
-    const LONG_PTR style = ::GetWindowLongPtrA(combo, GWL_STYLE);
+    const LONG_PTR style = ::GetWindowLongPtrW(combo, GWL_STYLE);
     const COLORREF accent = engine().theme.accent_colour;
 
     win::BitmapDC image = compose_background(combo, RECT{0, 0, w, h});
@@ -306,15 +306,15 @@ void skin_combos(std::size_t index, const ChildWindows& children) {
         if (in_list(record_at(index).combo_boxes, combo)) continue;
         // The selected item's text is what the skin shows. An owner-drawn
         // list without strings keeps item data, not text, in its items.
-        const LONG_PTR style = ::GetWindowLongPtrA(combo, GWL_STYLE);
+        const LONG_PTR style = ::GetWindowLongPtrW(combo, GWL_STYLE);
         const bool has_strings = !(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (style & CBS_HASSTRINGS);
-        const LRESULT selected = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
+        const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
         if (has_strings && selected >= 0) {
-            const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(selected), 0);
+            const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(selected), 0);
             if (length >= 0) {
-                std::vector<char> text(std::size_t(length) + 1, '\0');
-                if (::SendMessageA(combo, CB_GETLBTEXT, WPARAM(selected), reinterpret_cast<LPARAM>(text.data())) >= 0)
-                    ::SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
+                std::vector<wchar_t> text(std::size_t(length) + 1, L'\0');
+                if (::SendMessageW(combo, CB_GETLBTEXT, WPARAM(selected), reinterpret_cast<LPARAM>(text.data())) >= 0)
+                    ::SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
             }
         }
         ComboSkin element;

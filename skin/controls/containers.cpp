@@ -37,7 +37,7 @@ ContainerSkin* container_of(HWND window, std::size_t* record = nullptr) {
 }
 
 bool is_group_box(HWND window) {
-    return class_is(window, "Button") && (::GetWindowLongPtrA(window, GWL_STYLE) & kGroupBoxBit);
+    return class_is(window, "Button") && (::GetWindowLongPtrW(window, GWL_STYLE) & kGroupBoxBit);
 }
 
 bool is_tab_control(HWND window) { return class_is(window, WC_TABCONTROLA); }
@@ -117,12 +117,12 @@ LRESULT on_paint(HWND window) {
                 restore_from_composite(window, false, false, paint.get());
                 // Children drawn over their parent's image draw again over it.
                 for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-                    if (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)
+                    if (::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)
                         ::InvalidateRect(child, nullptr, FALSE);
             }
         }
     }
-    return ::DefWindowProcA(window, WM_PAINT, 0, 0);
+    return ::DefWindowProcW(window, WM_PAINT, 0, 0);
 }
 
 LRESULT CALLBACK container_handler(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -259,19 +259,19 @@ struct TabLook {
 
 Text tab_text(HWND window, int index) {
     // The buffer holds the whole limit the control is given.
-    char buffer[kTabTextLimit + 1] = {};
-    TCITEMA item = {};
+    wchar_t buffer[kTabTextLimit + 1] = {};
+    TCITEMW item = {};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = buffer;
     item.cchTextMax = kTabTextLimit;
-    if (!::SendMessageA(window, TCM_GETITEMA, WPARAM(index), reinterpret_cast<LPARAM>(&item))) return Text();
-    return Text(buffer);
+    if (!::SendMessageW(window, TCM_GETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(&item))) return Text();
+    return gbk::from_wide(buffer);
 }
 
 void paint_tab_item(gfx::Graphics& graphics, HWND window, int index, bool selected, TabSide side, const TabLook& look) {
     const Text text = tab_text(window, index);
     RECT r;
-    if (!::SendMessageA(window, TCM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r))) return;
+    if (!::SendMessageW(window, TCM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r))) return;
     const float w = float(r.right - r.left), h = float(r.bottom - r.top);
     const float x = float(r.left), y = float(r.top);
     gfx::GraphicsPath outline;
@@ -388,11 +388,11 @@ RECT tab_page_rect(HWND tab_control) {
     // As the painter draws it: without a selected tab the page is the
     // whole client area.
     RECT item = {};
-    const bool has_tabs = ::SendMessageA(tab_control, TCM_GETITEMCOUNT, 0, 0) > 0 &&
-                          ::SendMessageA(tab_control, TCM_GETCURSEL, 0, 0) >= 0 &&
-                          ::SendMessageA(tab_control, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
-    const int rows = int(::SendMessageA(tab_control, TCM_GETROWCOUNT, 0, 0));
-    const TabSide side = tab_side(std::uint32_t(::GetWindowLongPtrA(tab_control, GWL_STYLE)));
+    const bool has_tabs = ::SendMessageW(tab_control, TCM_GETITEMCOUNT, 0, 0) > 0 &&
+                          ::SendMessageW(tab_control, TCM_GETCURSEL, 0, 0) >= 0 &&
+                          ::SendMessageW(tab_control, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    const int rows = int(::SendMessageW(tab_control, TCM_GETROWCOUNT, 0, 0));
+    const TabSide side = tab_side(std::uint32_t(::GetWindowLongPtrW(tab_control, GWL_STYLE)));
     return rect_of(tab_page_box(side, box_of(client), rows, item.right - item.left, item.bottom - item.top, has_tabs));
 }
 
@@ -408,16 +408,16 @@ void paint_tab_control(HWND window, HDC dc) {
     look.tinted = has_tint(entry->tint_colour) && !on_container;
     look.text_colour = COLORREF(property_value(window, kPropTextColour));
 
-    const int count = int(::SendMessageA(window, TCM_GETITEMCOUNT, 0, 0));
-    const int selected = int(::SendMessageA(window, TCM_GETCURSEL, 0, 0));
-    const int rows = int(::SendMessageA(window, TCM_GETROWCOUNT, 0, 0));
-    const TabSide side = tab_side(std::uint32_t(::GetWindowLongPtrA(window, GWL_STYLE)));
+    const int count = int(::SendMessageW(window, TCM_GETITEMCOUNT, 0, 0));
+    const int selected = int(::SendMessageW(window, TCM_GETCURSEL, 0, 0));
+    const int rows = int(::SendMessageW(window, TCM_GETROWCOUNT, 0, 0));
+    const TabSide side = tab_side(std::uint32_t(::GetWindowLongPtrW(window, GWL_STYLE)));
     RECT client;
     ::GetClientRect(window, &client);
     // Without a selected tab there is no tab to size the page by, and no joint.
     RECT s = {};
     const bool has_selection = count > 0 && selected >= 0 && selected < count &&
-                               ::SendMessageA(window, TCM_GETITEMRECT, WPARAM(selected), reinterpret_cast<LPARAM>(&s));
+                               ::SendMessageW(window, TCM_GETITEMRECT, WPARAM(selected), reinterpret_cast<LPARAM>(&s));
     const Box page = tab_page_box(side, box_of(client), rows, s.right - s.left, s.bottom - s.top, has_selection);
 
     {

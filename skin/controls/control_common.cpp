@@ -24,6 +24,12 @@ const char kPropOwnWashColour[] = "Zqk_bjs";
 const char kPropOwnWashAlpha[] = "Zqk_bjstmd";
 }  // namespace
 
+bool is_rich_edit(HWND window) {
+    for (const char* name : kRichEditClasses)
+        if (class_is(window, name)) return true;
+    return false;
+}
+
 bool class_is(HWND window, const char* name) {
     char class_name[64] = {};
     return ::GetClassNameA(window, class_name, sizeof class_name) > 0 && ::lstrcmpiA(class_name, name) == 0;
@@ -35,7 +41,7 @@ void set_property(HWND window, const char* key, INT_PTR value) { write_property(
 
 FontInfo read_font_info(HWND window) {
     FontInfo info;
-    HFONT handle = reinterpret_cast<HFONT>(::SendMessageA(window, WM_GETFONT, 0, 0));
+    HFONT handle = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
     if (!handle) return info;
     win::WindowDC dc(window);
     gfx::Font font;
@@ -68,8 +74,8 @@ Wash wash_of(HWND control, int fallback_alpha) {
 }
 
 int border_kind(HWND control) {
-    if (::GetWindowLongPtrA(control, GWL_STYLE) & WS_BORDER) return 1;
-    if (::GetWindowLongPtrA(control, GWL_EXSTYLE) & (WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME))
+    if (::GetWindowLongPtrW(control, GWL_STYLE) & WS_BORDER) return 1;
+    if (::GetWindowLongPtrW(control, GWL_EXSTYLE) & (WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME))
         return 2;
     return 0;
 }

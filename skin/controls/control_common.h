@@ -14,6 +14,10 @@
 namespace skin {
 
 bool class_is(HWND window, const char* name);
+// A rich edit 2.0 in either of its forms, "RichEdit20A" or "RichEdit20W":
+// one control, made by an ANSI or a Unicode caller.
+inline const char* const kRichEditClasses[] = {"RichEdit20A", "RichEdit20W"};
+bool is_rich_edit(HWND window);
 // Transparent mode: controls draw over the skin with the engine's opacity.
 inline bool transparent_mode() { return engine().control_alpha_set; }
 INT_PTR property_value(HWND window, const char* key);

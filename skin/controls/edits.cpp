@@ -26,8 +26,7 @@ LRESULT pass_on(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
     return win::call_previous(edit, edit_handler, message, wparam, lparam);
 }
 
-bool rich_edit(HWND edit) { return class_is(edit, "RichEdit20A"); }
-bool has_scroll_bars(HWND edit) { return (::GetWindowLongPtrA(edit, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0; }
+bool has_scroll_bars(HWND edit) { return (::GetWindowLongPtrW(edit, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0; }
 void invalidate(HWND edit) { ::InvalidateRect(edit, nullptr, TRUE); }
 
 void delete_property_object(HWND window, const char* key) {
@@ -37,11 +36,11 @@ void delete_property_object(HWND window, const char* key) {
 // Text drawn without a scroll bar leaves traces on a see-through background
 // unless the whole edit repaints.
 void refresh_unscrolled(HWND edit) {
-    if (transparent_mode() && !has_scroll_bars(edit) && !rich_edit(edit)) invalidate(edit);
+    if (transparent_mode() && !has_scroll_bars(edit) && !is_rich_edit(edit)) invalidate(edit);
 }
 
 void paint_both_bars(HWND edit, POINT* under_mouse) {
-    const LONG_PTR style = ::GetWindowLongPtrA(edit, GWL_STYLE);
+    const LONG_PTR style = ::GetWindowLongPtrW(edit, GWL_STYLE);
     if (style & WS_VSCROLL)
         paint_vertical_bar(edit, under_mouse ? hit_scroll_part(edit, *under_mouse, true) : ScrollPart::none);
     if (style & WS_HSCROLL)
@@ -79,7 +78,7 @@ LRESULT CALLBACK edit_handler(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
         destroy_scroll_overlays(edit);
         break;
     case WM_MOVE:
-        if (transparent_mode() && !rich_edit(edit)) invalidate(edit);
+        if (transparent_mode() && !is_rich_edit(edit)) invalidate(edit);
         place_scroll_overlays(edit);
         break;
     case WM_SETFOCUS:
@@ -120,7 +119,7 @@ LRESULT CALLBACK edit_handler(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
     case WM_NCPAINT: {
         // The system draws the scroll bars (and its own border, which the
         // frame then covers); the region belongs to the system.
-        const LRESULT result = ::DefWindowProcA(edit, WM_NCPAINT, wparam, lparam);
+        const LRESULT result = ::DefWindowProcW(edit, WM_NCPAINT, wparam, lparam);
         paint_edit_frame(edit);
         update_scroll_overlays(edit);
         return result;
@@ -152,7 +151,7 @@ LRESULT CALLBACK edit_handler(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
     case WM_HSCROLL:
     case WM_VSCROLL: {
         const LRESULT result = pass_on(edit, message, wparam, lparam);
-        if (transparent_mode() && !rich_edit(edit)) invalidate(edit);
+        if (transparent_mode() && !is_rich_edit(edit)) invalidate(edit);
         if (message == WM_VSCROLL)
             paint_vertical_bar(edit);
         else
@@ -191,7 +190,7 @@ LRESULT CALLBACK edit_handler(HWND edit, UINT message, WPARAM wparam, LPARAM lpa
 void skin_edits(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons) return;
     // Rich edits take the same skin; their own rules are in the procedure.
-    for (const char* class_name : {"Edit", "RichEdit20A"})
+    for (const char* class_name : {"Edit", kRichEditClasses[0], kRichEditClasses[1]})
         for (HWND edit : children.of_class(class_name)) skin_edit(index, edit);
 }
 
@@ -203,7 +202,7 @@ bool skin_edit(std::size_t index, HWND edit) {
         return false;
     set_property(edit, kPropTextColour, 0);
     set_property(edit, kPropDisabledTextColour, INT_PTR(kDisabledTextColour));
-    const LONG_PTR style = ::GetWindowLongPtrA(edit, GWL_STYLE);
+    const LONG_PTR style = ::GetWindowLongPtrW(edit, GWL_STYLE);
     attach_scroll_overlays(edit, (style & WS_VSCROLL) != 0, (style & WS_HSCROLL) != 0);
     return true;
 }

@@ -17,7 +17,7 @@ RECT client_area_in_window(HWND control) {
 }
 
 bool scroll_bar_in_window(HWND control, bool vertical, RECT& rect) {
-    const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
+    const LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
     if (!(style & (vertical ? WS_VSCROLL : WS_HSCROLL))) return false;
     SCROLLBARINFO info = {};
     info.cbSize = sizeof info;
@@ -76,7 +76,7 @@ void mirror_keyed(HWND control, const win::BitmapDC& image) {
     ::MapWindowPoints(nullptr, record.hwnd, reinterpret_cast<POINT*>(&outer), 2);
     // Children that draw themselves are left out of the composite.
     for (HWND child = ::GetWindow(control, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(child) || (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) continue;
+        if (!::IsWindowVisible(child) || (::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) continue;
         RECT rect;
         ::GetWindowRect(child, &rect);
         ::MapWindowPoints(nullptr, record.hwnd, reinterpret_cast<POINT*>(&rect), 2);

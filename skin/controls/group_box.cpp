@@ -42,7 +42,7 @@ RECT caption_rect(HWND window, const FontInfo& info, const Text& caption) {
     }
     RECT client;
     ::GetClientRect(window, &client);
-    const int x = group_caption_left(std::uint32_t(::GetWindowLongPtrA(window, GWL_STYLE)), client.right, n);
+    const int x = group_caption_left(std::uint32_t(::GetWindowLongPtrW(window, GWL_STYLE)), client.right, n);
     return RECT{x, 1, x + n, 1 + info.size + 3};
 }
 

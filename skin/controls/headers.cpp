@@ -13,6 +13,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -29,11 +30,11 @@ LRESULT pass_on(HWND header, UINT message, WPARAM wparam, LPARAM lparam) {
     return win::call_previous(header, header_handler, message, wparam, lparam);
 }
 
-int item_count(HWND header) { return std::max(0, int(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0))); }
+int item_count(HWND header) { return std::max(0, int(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0))); }
 
 bool item_rect(HWND header, int position, RECT& rect) {
     rect = RECT{};
-    return ::SendMessageA(header, HDM_GETITEMRECT, WPARAM(position), reinterpret_cast<LPARAM>(&rect)) != 0;
+    return ::SendMessageW(header, HDM_GETITEMRECT, WPARAM(position), reinterpret_cast<LPARAM>(&rect)) != 0;
 }
 
 bool fill_vertical_gradient(gfx::Graphics& graphics, const RECT& r, gfx::ARGB top, gfx::ARGB bottom) {
@@ -121,14 +122,14 @@ void draw_item(gfx::Graphics& graphics, const HeaderSkin& look, const HeaderItem
 HeaderItem read_item(HWND header, int position, HIMAGELIST images, win::unique_hicon& icon) {
     HeaderItem item;
     item.position = position;
-    char text[MAX_PATH] = {};
-    HDITEMA query = {};
+    wchar_t text[MAX_PATH] = {};
+    HDITEMW query = {};
     query.mask = HDI_TEXT | HDI_FORMAT | HDI_IMAGE;
     query.pszText = text;
-    query.cchTextMax = int(sizeof text);
-    if (!::SendMessageA(header, HDM_GETITEMA, WPARAM(position - 1), reinterpret_cast<LPARAM>(&query))) return item;
-    text[sizeof text - 1] = '\0';
-    item.text = text;
+    query.cchTextMax = int(std::size(text));
+    if (!::SendMessageW(header, HDM_GETITEMW, WPARAM(position - 1), reinterpret_cast<LPARAM>(&query))) return item;
+    text[std::size(text) - 1] = L'\0';
+    item.text = gbk::from_wide(text);
     item.format = query.fmt;
     if ((query.fmt & HDF_IMAGE) && images) {
         // ImageList_GetIcon makes a new icon every time: it is ours to destroy.
@@ -219,8 +220,8 @@ LRESULT CALLBACK header_handler(HWND header, UINT message, WPARAM wparam, LPARAM
 void install(std::size_t index, HWND header, bool font_of_list_view) {
     HeaderSkin element;
     element.hwnd = header;
-    element.clickable = (::GetWindowLongPtrA(header, GWL_STYLE) & HDS_BUTTONS) != 0;
-    element.image_list = reinterpret_cast<HIMAGELIST>(::SendMessageA(header, HDM_GETIMAGELIST, 0, 0));
+    element.clickable = (::GetWindowLongPtrW(header, GWL_STYLE) & HDS_BUTTONS) != 0;
+    element.image_list = reinterpret_cast<HIMAGELIST>(::SendMessageW(header, HDM_GETIMAGELIST, 0, 0));
     if (font_of_list_view) element.font = read_font_info(header);
     add_element<header_handler, HeaderSkin, &WindowSkinRecord::headers>(index, std::move(element));
 }
@@ -251,7 +252,7 @@ void paint_header(HWND header, HDC target) {
     if (!image) return;
 
     const int count = item_count(header);
-    const int margin = std::max(0, int(::SendMessageA(header, HDM_GETBITMAPMARGIN, 0, 0)));
+    const int margin = std::max(0, int(::SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0)));
     const bool in_list_view = class_is(::GetParent(header), "SysListView32");
     {
         gfx::Graphics graphics;
@@ -285,7 +286,7 @@ void skin_headers(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
     for (HWND header : children.of_class("SysHeader32")) install(index, header, false);
     for (HWND list_view : children.of_class("SysListView32"))
-        if (HWND header = ::FindWindowExA(list_view, nullptr, "SysHeader32", nullptr)) install(index, header, true);
+        if (HWND header = ::FindWindowExW(list_view, nullptr, L"SysHeader32", nullptr)) install(index, header, true);
 }
 
 }  // namespace skin

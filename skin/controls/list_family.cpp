@@ -70,12 +70,12 @@ bool add_list(std::size_t index, HWND control, bool with_bars) {
 
 // A simple combo box's list lies inside the combo's frame: it loses its own.
 void strip_border(HWND list) {
-    const WindowStyles before = {static_cast<unsigned long>(::GetWindowLongPtrA(list, GWL_STYLE)),
-                                 static_cast<unsigned long>(::GetWindowLongPtrA(list, GWL_EXSTYLE))};
+    const WindowStyles before = {static_cast<unsigned long>(::GetWindowLongPtrW(list, GWL_STYLE)),
+                                 static_cast<unsigned long>(::GetWindowLongPtrW(list, GWL_EXSTYLE))};
     const WindowStyles after = without_border_styles(before);
     if (after == before) return;
-    ::SetWindowLongPtrA(list, GWL_STYLE, LONG_PTR(after.style));
-    ::SetWindowLongPtrA(list, GWL_EXSTYLE, LONG_PTR(after.ex_style));
+    ::SetWindowLongPtrW(list, GWL_STYLE, LONG_PTR(after.style));
+    ::SetWindowLongPtrW(list, GWL_EXSTYLE, LONG_PTR(after.ex_style));
     ::SetWindowPos(list, nullptr, 0, 0, 0, 0,
                    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -117,7 +117,7 @@ LRESULT paint_tree(HWND tree, WPARAM wparam, LPARAM lparam) {
         show_client_image(tree, paint.get(), image);
     }
     if (ListSkin* element = element_of_list(tree)) element->repaint_needed = false;
-    return ::DefWindowProcA(tree, WM_PAINT, 0, 0);
+    return ::DefWindowProcW(tree, WM_PAINT, 0, 0);
 }
 
 LRESULT on_paint(HWND control, std::size_t index, WPARAM wparam, LPARAM lparam) {
@@ -133,7 +133,7 @@ LRESULT on_paint(HWND control, std::size_t index, WPARAM wparam, LPARAM lparam) 
             win::PaintDC paint(control);
             restore_from_composite(control, false, true, paint.get());
         }
-        return ::DefWindowProcA(control, WM_PAINT, 0, 0);
+        return ::DefWindowProcW(control, WM_PAINT, 0, 0);
     }
     const ListKind kind = kind_of(control);
     const bool transparent = transparent_mode();
@@ -144,7 +144,7 @@ LRESULT on_paint(HWND control, std::size_t index, WPARAM wparam, LPARAM lparam) 
     if (kind == ListKind::list_view && record.refresh_lists) {
         // The window's next full paint refreshes it.
         { win::PaintDC paint(control); }
-        return ::DefWindowProcA(control, WM_PAINT, 0, 0);
+        return ::DefWindowProcW(control, WM_PAINT, 0, 0);
     }
     win::BitmapDC image = list_background_dc(control);
     if (!image) return pass_on(control, WM_PAINT, wparam, lparam);
@@ -160,14 +160,14 @@ LRESULT on_paint(HWND control, std::size_t index, WPARAM wparam, LPARAM lparam) 
             if (::IsWindowVisible(child)) ::InvalidateRect(child, nullptr, TRUE);
         if (ListSkin* drawn = element_of_list(control)) drawn->repaint_needed = false;
     }
-    return ::DefWindowProcA(control, WM_PAINT, 0, 0);
+    return ::DefWindowProcW(control, WM_PAINT, 0, 0);
 }
 
 // -1: the message goes on.
 LRESULT on_erase(HWND control, HDC dc) {
     if (!transparent_mode() || !dc) return -1;
     const ListKind kind = kind_of(control);
-    const bool owner_drawn = kind == ListKind::list_box && (::GetWindowLongPtrA(control, GWL_STYLE) & kOwnerDrawnList);
+    const bool owner_drawn = kind == ListKind::list_box && (::GetWindowLongPtrW(control, GWL_STYLE) & kOwnerDrawnList);
     if (kind == ListKind::tree_view || kind == ListKind::list_view || owner_drawn) {
         ::SetBkMode(dc, TRANSPARENT);
         return 1;
@@ -256,7 +256,7 @@ LRESULT CALLBACK list_handler(HWND control, UINT message, WPARAM wparam, LPARAM 
     case WM_NCPAINT: {
         // A scroll bar no overlay covers (a simple combo box's list has
         // none) is the system's to draw; the frame goes on top.
-        const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
+        const LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
         if (((style & WS_VSCROLL) && !element->vertical_bar) || ((style & WS_HSCROLL) && !element->horizontal_bar))
             win::call_previous(control, list_handler, message, wparam, lparam);
         if (ListSkin* after = element_of(control, &WindowSkinRecord::scrolled_lists)) {
@@ -341,15 +341,15 @@ void skin_list_family(std::size_t index, const ChildWindows& children) {
     for (HWND list : children.of_class("ListBox")) add_list(index, list, true);
     for (HWND combo : children.of_class("ComboBox"))
         for (HWND list : ChildWindows(combo).of_class("ComboLBox")) {
-            if (::GetWindowLongPtrA(list, GWL_STYLE) & LBS_OWNERDRAWFIXED) continue;
+            if (::GetWindowLongPtrW(list, GWL_STYLE) & LBS_OWNERDRAWFIXED) continue;
             if (add_list(index, list, false)) strip_border(list);
         }
     for (HWND view : children.of_class(WC_LISTVIEWA)) {
-        if (::GetWindowLongPtrA(view, GWL_STYLE) & kUnskinnedListView) continue;
-        if (add_list(index, view, true) && transparent) ::SendMessageA(view, LVM_SETTEXTBKCOLOR, 0, LPARAM(CLR_NONE));
+        if (::GetWindowLongPtrW(view, GWL_STYLE) & kUnskinnedListView) continue;
+        if (add_list(index, view, true) && transparent) ::SendMessageW(view, LVM_SETTEXTBKCOLOR, 0, LPARAM(CLR_NONE));
     }
     for (HWND tree : children.of_class(WC_TREEVIEWA))
-        if (add_list(index, tree, true) && transparent) ::SendMessageA(tree, TVM_SETBKCOLOR, 0, LPARAM(kColourKey));
+        if (add_list(index, tree, true) && transparent) ::SendMessageW(tree, TVM_SETBKCOLOR, 0, LPARAM(kColourKey));
     for (HWND address : children.of_class(WC_IPADDRESSA)) add_list(index, address, false);
     for (HWND picker : children.of_class(DATETIMEPICK_CLASSA)) add_list(index, picker, false);
 }

@@ -26,7 +26,7 @@ LRESULT CALLBACK progress_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
             win::PaintDC paint(window);
             paint_progress(window);
         }
-        return ::DefWindowProcA(window, message, wparam, lparam);
+        return ::DefWindowProcW(window, message, wparam, lparam);
     }
     case WM_ERASEBKGND:
         ::SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
@@ -52,7 +52,7 @@ void skin_progress_bars(std::size_t index, const ChildWindows& children) {
     for (HWND child : children.of_class(PROGRESS_CLASSA)) {
         ProgressSkin element;
         element.hwnd = child;
-        element.vertical = (::GetWindowLongPtrA(child, GWL_STYLE) & PBS_VERTICAL) != 0;
+        element.vertical = (::GetWindowLongPtrW(child, GWL_STYLE) & PBS_VERTICAL) != 0;
         add_element<progress_proc, ProgressSkin, &WindowSkinRecord::progress_bars>(index, std::move(element));
     }
 }
@@ -66,8 +66,8 @@ void paint_progress(HWND bar, HDC target) {
     ::GetWindowRect(bar, &outer);
     const int w = outer.right - outer.left, h = outer.bottom - outer.top;
     PBRANGE range = {};
-    ::SendMessageA(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
-    const int pos = int(::SendMessageA(bar, PBM_GETPOS, 0, 0));
+    ::SendMessageW(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    const int pos = int(::SendMessageW(bar, PBM_GETPOS, 0, 0));
     const Box fill = progress_fill(vertical, w, h, pos, range.iLow, range.iHigh);
     win::BitmapDC image = compose_background(bar, RECT{0, 0, w, h});
     if (!image) return;

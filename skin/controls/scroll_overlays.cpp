@@ -22,7 +22,7 @@ const char kPropOverlayControl[] = "Mngd_zct";
 const COLORREF kWhite = 0xFFFFFF;
 const COLORREF kBlack = 0x000000;
 
-bool edit_class(HWND control) { return class_is(control, "Edit") || class_is(control, "RichEdit20A"); }
+bool edit_class(HWND control) { return class_is(control, "Edit") || is_rich_edit(control); }
 
 // Calls visit(element) on the control's element, in `edits` for edits and
 // rich edits, else in `scrolled_lists`; false when it has none.
@@ -74,7 +74,7 @@ LRESULT CALLBACK overlay_handler(HWND overlay, UINT message, WPARAM wparam, LPAR
                 else
                     paint_horizontal_bar(control, ScrollPart::none, paint.get());
             }
-            return ::DefWindowProcA(overlay, WM_PAINT, 0, 0);
+            return ::DefWindowProcW(overlay, WM_PAINT, 0, 0);
         }
     }
     return win::call_previous(overlay, overlay_handler, message, wparam, lparam);
@@ -163,7 +163,7 @@ void paint_bar(HWND control, bool vertical, ScrollPart hot_part, HDC target) {
     HWND overlay = overlay_of(control, vertical);
     RECT bar;
     // A hidden overlay stands for no bar: nothing of it reaches the composite.
-    if (!overlay || !(::GetWindowLongPtrA(overlay, GWL_STYLE) & WS_VISIBLE) ||
+    if (!overlay || !(::GetWindowLongPtrW(overlay, GWL_STYLE) & WS_VISIBLE) ||
         !scroll_bar_in_window(control, vertical, bar))
         return;
     SCROLLBARINFO info = {};
@@ -212,13 +212,13 @@ HWND create_scroll_overlay(HWND control, bool vertical) {
     HWND parent = ::GetParent(control);
     if (!owner || !parent) return nullptr;
     RECT place = {0, 0, 10, 10};
-    const bool on_bar = (::GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) &&
+    const bool on_bar = (::GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) &&
                         scroll_bar_in_parent(control, vertical, place);
     if (!on_bar) place = RECT{0, 0, 10, 10};
     // Disabled, so the mouse goes through to the control's own scroll bar.
-    HWND overlay = ::CreateWindowExA(0, "Static", "", WS_CHILD | WS_CLIPCHILDREN | WS_DISABLED, place.left, place.top,
+    HWND overlay = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_CLIPCHILDREN | WS_DISABLED, place.left, place.top,
                                      place.right - place.left, place.bottom - place.top, parent, nullptr,
-                                     ::GetModuleHandleA(nullptr), nullptr);
+                                     ::GetModuleHandleW(nullptr), nullptr);
     if (!overlay) return nullptr;
     write_property(overlay, kPropOverlayControl, reinterpret_cast<INT_PTR>(control));
     set_property(overlay, kPropOwner, INT_PTR(owner));
@@ -256,7 +256,7 @@ void destroy_scroll_overlays(HWND control) {
 }
 
 void place_scroll_overlays(HWND control, std::optional<bool> shown) {
-    const bool control_shown = shown ? *shown : (::GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) != 0;
+    const bool control_shown = shown ? *shown : (::GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
     for (bool vertical : {true, false}) {
         HWND overlay = overlay_of(control, vertical);
         if (!overlay) continue;
@@ -264,7 +264,7 @@ void place_scroll_overlays(HWND control, std::optional<bool> shown) {
         if (control_shown && scroll_bar_in_parent(control, vertical, place))
             ::SetWindowPos(overlay, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        else if (::GetWindowLongPtrA(overlay, GWL_STYLE) & WS_VISIBLE)
+        else if (::GetWindowLongPtrW(overlay, GWL_STYLE) & WS_VISIBLE)
             ::ShowWindow(overlay, SW_HIDE);
     }
 }
@@ -289,7 +289,7 @@ ScrollPart hit_scroll_part(HWND control, POINT screen_point, bool vertical) {
 }
 
 void update_scroll_overlays(HWND control) {
-    const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
+    const LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
     if ((style & WS_VSCROLL) && overlay_of(control, true)) paint_vertical_bar(control);
     if ((style & WS_HSCROLL) && overlay_of(control, false)) paint_horizontal_bar(control);
 }

@@ -62,13 +62,13 @@ bool fill_glow(gfx::Graphics& graphics, const gfx::GraphicsPath& path, float sca
 }
 
 Text button_text(HWND toolbar, int command) {
-    const LRESULT length = ::SendMessageA(toolbar, TB_GETBUTTONTEXTA, WPARAM(command), 0);
+    const LRESULT length = ::SendMessageW(toolbar, TB_GETBUTTONTEXTW, WPARAM(command), 0);
     if (length <= 0 || length > kMaxButtonText) return Text();
-    std::vector<char> buffer(std::size_t(length) + 1, '\0');
-    if (::SendMessageA(toolbar, TB_GETBUTTONTEXTA, WPARAM(command), reinterpret_cast<LPARAM>(buffer.data())) <= 0)
+    std::vector<wchar_t> buffer(std::size_t(length) + 1, L'\0');
+    if (::SendMessageW(toolbar, TB_GETBUTTONTEXTW, WPARAM(command), reinterpret_cast<LPARAM>(buffer.data())) <= 0)
         return Text();
-    buffer.back() = '\0';
-    return Text(buffer.data());
+    buffer.back() = L'\0';
+    return gbk::from_wide(buffer.data());
 }
 
 // Face of a hot, pressed or checked button; false for a plain one.
@@ -115,14 +115,14 @@ void paint_separator(gfx::Graphics& graphics, const RECT& r, bool vertical_bar) 
 void paint_button(HWND toolbar, int index, HDC dc, bool hot, const FontInfo& font_info) {
     TBBUTTON button = {};
     RECT r;
-    if (!::SendMessageA(toolbar, TB_GETBUTTON, WPARAM(index), reinterpret_cast<LPARAM>(&button)) ||
+    if (!::SendMessageW(toolbar, TB_GETBUTTON, WPARAM(index), reinterpret_cast<LPARAM>(&button)) ||
         (button.fsState & TBSTATE_HIDDEN) ||
-        !::SendMessageA(toolbar, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r)))
+        !::SendMessageW(toolbar, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r)))
         return;
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return;
-    const bool vertical_bar = (::GetWindowLongPtrA(toolbar, GWL_STYLE) & CCS_VERT) != 0;
-    const bool text_right = (::SendMessageA(toolbar, TB_GETSTYLE, 0, 0) & TBSTYLE_LIST) != 0;
+    const bool vertical_bar = (::GetWindowLongPtrW(toolbar, GWL_STYLE) & CCS_VERT) != 0;
+    const bool text_right = (::SendMessageW(toolbar, TB_GETSTYLE, 0, 0) & TBSTYLE_LIST) != 0;
     const bool drop_down = (button.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) != 0;
     const bool disabled = !(button.fsState & TBSTATE_ENABLED) || (button.fsState & TBSTATE_INDETERMINATE);
     const int content_right = drop_down ? r.right - kDropDownPart : r.right;
@@ -149,7 +149,7 @@ void paint_button(HWND toolbar, int index, HDC dc, bool hot, const FontInfo& fon
 
     // Icon above the text, or left of it in a list-style toolbar.
     const Text text = button_text(toolbar, button.idCommand);
-    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(::SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(::SendMessageW(toolbar, TB_GETIMAGELIST, 0, 0));
     int icon_w = 0, icon_h = 0;
     // Drawn straight from the list: an icon made of it would cost a
     // handle, and trips to the Wine server, for each button at each paint.
@@ -219,7 +219,7 @@ void paint_other_bar(HWND window, HDC paint_dc, const BarSkin& bar) {
         win::unique_hbrush ground(::CreateSolidBrush(key));
         if (ground) ::FillRect(own.get(), &client, ground.get());
     }
-    ::SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(own.get()), PRF_CLIENT);
+    ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(own.get()), PRF_CLIENT);
     ::TransparentBlt(image.get(), 0, 0, w, h, own.get(), 0, 0, w, h, key);
     {
         ChildClippedDC screen(window, paint_dc);
@@ -256,7 +256,7 @@ LRESULT CALLBACK bar_handler(HWND window, UINT message, WPARAM wparam, LPARAM lp
                 restore_from_composite(window, true, false, paint.get());
             }
         }
-        return ::DefWindowProcA(window, WM_PAINT, 0, 0);
+        return ::DefWindowProcW(window, WM_PAINT, 0, 0);
     }
     case WM_ERASEBKGND:
         if (!transparent_mode()) break;
@@ -274,7 +274,7 @@ LRESULT CALLBACK bar_handler(HWND window, UINT message, WPARAM wparam, LPARAM lp
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:
-        if (class_is(window, "RichEdit20A")) ::InvalidateRect(window, nullptr, FALSE);
+        if (is_rich_edit(window)) ::InvalidateRect(window, nullptr, FALSE);
         break;
     case WM_MOUSEMOVE:
         bar->repaint_needed = true;
@@ -327,8 +327,8 @@ void paint_toolbar(HWND toolbar) {
     const BarSkin* bar = bar_of(toolbar);
     if (!bar) return;
     const FontInfo font = bar->font;
-    const int count = int(::SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
-    const int hot = int(::SendMessageA(toolbar, TB_GETHOTITEM, 0, 0));
+    const int count = int(::SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+    const int hot = int(::SendMessageW(toolbar, TB_GETHOTITEM, 0, 0));
     RECT client;
     ::GetClientRect(toolbar, &client);
     win::BitmapDC image = compose_background(toolbar, client);

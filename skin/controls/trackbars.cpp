@@ -37,12 +37,12 @@ TrackbarState read_state(HWND trackbar, const TrackbarSkin& element) {
     state.tick_side = element.tick_side;
     state.hot = element.hot;
     state.selection_range = element.selection_range;
-    state.pos = int(::SendMessageA(trackbar, TBM_GETPOS, 0, 0));
-    state.max = int(::SendMessageA(trackbar, TBM_GETRANGEMAX, 0, 0));
-    state.min = int(::SendMessageA(trackbar, TBM_GETRANGEMIN, 0, 0));
+    state.pos = int(::SendMessageW(trackbar, TBM_GETPOS, 0, 0));
+    state.max = int(::SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0));
+    state.min = int(::SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0));
     RECT channel = {}, thumb = {};
-    ::SendMessageA(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    ::SendMessageA(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    ::SendMessageW(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    ::SendMessageW(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
     // Windows reports a vertical trackbar's channel with its axes exchanged;
     // a comctl32 that reports it upright (Wine's) is turned to match. The
     // channel is longer than it is thick either way.
@@ -51,8 +51,8 @@ TrackbarState read_state(HWND trackbar, const TrackbarSkin& element) {
     state.channel = edges_of(channel);
     state.thumb = edges_of(thumb);
     if (state.selection_range) {
-        state.selection_start = int(::SendMessageA(trackbar, TBM_GETSELSTART, 0, 0));
-        state.selection_end = int(::SendMessageA(trackbar, TBM_GETSELEND, 0, 0));
+        state.selection_start = int(::SendMessageW(trackbar, TBM_GETSELSTART, 0, 0));
+        state.selection_end = int(::SendMessageW(trackbar, TBM_GETSELEND, 0, 0));
     }
     return state;
 }
@@ -71,7 +71,7 @@ LRESULT CALLBACK trackbar_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
             win::PaintDC paint(window);
             paint_trackbar(window);
         }
-        return ::DefWindowProcA(window, message, wparam, lparam);
+        return ::DefWindowProcW(window, message, wparam, lparam);
     }
     case WM_ERASEBKGND:
         ::SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
@@ -112,7 +112,7 @@ LRESULT CALLBACK trackbar_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
 void skin_trackbars(std::size_t index, const ChildWindows& children) {
     if (!engine().skin_push_buttons || !engine().registry.valid_index(index)) return;
     for (HWND child : children.of_class(TRACKBAR_CLASSA)) {
-        const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
         TrackbarSkin element;
         element.hwnd = child;
         element.vertical = (style & TBS_VERT) != 0;

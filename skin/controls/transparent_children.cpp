@@ -40,8 +40,7 @@ LRESULT CALLBACK transparent_child_handler(HWND child, UINT message, WPARAM wpar
 }
 
 bool takes(HWND child) {
-    return (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) && !class_is(child, "Edit") &&
-           !class_is(child, "RichEdit20A");
+    return (::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) && !class_is(child, "Edit") && !is_rich_edit(child);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace skin {
 
 // Takes every direct child of `parent` that has WS_EX_TRANSPARENT and is
-// neither an "Edit" nor a "RichEdit20A" (those have skinners of their own),
+// neither an "Edit" nor a rich edit (those have skinners of their own),
 // for the window record `index`. A child taken before is left as it is.
 void skin_transparent_children(std::size_t index, const ChildWindows& children);
 

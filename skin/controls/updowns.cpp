@@ -45,7 +45,7 @@ LRESULT CALLBACK updown_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         break;
     case WM_PAINT:
         paint_updown(window);
-        return ::DefWindowProcA(window, message, wparam, lparam);  // validates the window
+        return ::DefWindowProcW(window, message, wparam, lparam);  // validates the window
     case WM_ERASEBKGND:
         ::SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
         return 1;
@@ -97,7 +97,7 @@ void skin_updowns(std::size_t index, const ChildWindows& children) {
     for (HWND child : children.of_class(UPDOWN_CLASSA)) {
         UpDownSkin element;
         element.hwnd = child;
-        element.horizontal = (::GetWindowLongPtrA(child, GWL_STYLE) & UDS_HORZ) != 0;
+        element.horizontal = (::GetWindowLongPtrW(child, GWL_STYLE) & UDS_HORZ) != 0;
         add_element<updown_proc, UpDownSkin, &WindowSkinRecord::updowns>(index, std::move(element));
     }
 }

@@ -14,7 +14,7 @@ namespace {
 const UINT kPing = WM_APP + 1;     // passed on by every procedure
 const UINT kSwallow = WM_APP + 2;  // consumed by the first procedure that sees it
 const LRESULT kOriginalAnswer = 7;
-const char kClassName[] = "HwSubclassTestWindow";
+const wchar_t kClassName[] = L"HwSubclassTestWindow";
 const char kPropA[] = "Test_hProcA";
 const char kPropB[] = "Test_hProcB";
 
@@ -34,9 +34,9 @@ void note(const char* who, UINT message) {
 
 LRESULT CALLBACK original_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     note("original", message);
-    if (message == WM_NCDESTROY) g_proc_at_final_destroy = ::GetWindowLongPtrA(window, GWLP_WNDPROC);
+    if (message == WM_NCDESTROY) g_proc_at_final_destroy = ::GetWindowLongPtrW(window, GWLP_WNDPROC);
     if (message == kPing) return kOriginalAnswer;
-    return ::DefWindowProcA(window, message, wparam, lparam);
+    return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 template <char Name>
@@ -65,7 +65,7 @@ LRESULT CALLBACK ending_handler(HWND window, UINT message, WPARAM wparam, LPARAM
 WNDPROC g_foreign_previous = nullptr;
 LRESULT CALLBACK foreign_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     note("F", message);
-    return ::CallWindowProcA(g_foreign_previous, window, message, wparam, lparam);
+    return ::CallWindowProcW(g_foreign_previous, window, message, wparam, lparam);
 }
 
 // Ends its own subclassing while it handles a ping.
@@ -82,19 +82,20 @@ void release(HWND, void* state) {
     g_log.push_back(std::string(1, Name) + ":released");
 }
 
-LONG_PTR proc_of(HWND window) { return ::GetWindowLongPtrA(window, GWLP_WNDPROC); }
+LONG_PTR proc_of(HWND window) { return ::GetWindowLongPtrW(window, GWLP_WNDPROC); }
 LONG_PTR proc_value(WNDPROC proc) { return reinterpret_cast<LONG_PTR>(proc); }
 
 class Subclassing : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA window_class = {};
+        // A Unicode window, as every window of the program is.
+        WNDCLASSW window_class = {};
         window_class.lpfnWndProc = original_proc;
-        window_class.hInstance = ::GetModuleHandleA(nullptr);
+        window_class.hInstance = ::GetModuleHandleW(nullptr);
         window_class.lpszClassName = kClassName;
-        ::RegisterClassA(&window_class);  // fails harmlessly from the second test on
-        window_ = ::CreateWindowExA(0, kClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                                    ::GetModuleHandleA(nullptr), nullptr);
+        ::RegisterClassW(&window_class);  // fails harmlessly from the second test on
+        window_ = ::CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(window_);
         take_log();
     }
@@ -206,7 +207,7 @@ TEST_F(Subclassing, LowerRemovedFirstComesOffOnceOnTopAgain) {
 TEST_F(Subclassing, ForeignProcedureAboveIsNotCutOutAtTheFinalDestroy) {
     ASSERT_TRUE(install_a());
     g_foreign_previous = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(foreign_proc)));
+        ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(foreign_proc)));
     EXPECT_EQ(ping(), (Log{"F:ping", "A:ping", "original:ping"}));
 
     EXPECT_EQ(destroy(), (Log{"F:WM_DESTROY", "A:WM_DESTROY", "original:WM_DESTROY", "F:WM_NCDESTROY",
@@ -218,7 +219,7 @@ TEST_F(Subclassing, ForeignProcedureAboveIsNotCutOutAtTheFinalDestroy) {
 TEST_F(Subclassing, RemovedBelowAForeignProcedureOnlyPassesOn) {
     ASSERT_TRUE(install_a());
     g_foreign_previous = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(foreign_proc)));
+        ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(foreign_proc)));
     EXPECT_TRUE(win::remove_subclass(window_, kA));
     EXPECT_EQ(take_log(), (Log{"A:released"}));
     EXPECT_EQ(proc_of(window_), proc_value(foreign_proc));
@@ -284,8 +285,8 @@ TEST_F(Subclassing, OneHandlerOnManyWindowsSeesEachWindowAndItsState) {
     HWND others[3] = {};
     int states[4] = {};
     for (HWND& other : others) {
-        other = ::CreateWindowExA(0, kClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                                  ::GetModuleHandleA(nullptr), nullptr);
+        other = ::CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(other);
     }
     HWND windows[4] = {window_, others[0], others[1], others[2]};
@@ -317,6 +318,41 @@ TEST_F(Subclassing, OneHandlerOnManyWindowsSeesEachWindowAndItsState) {
 
     for (HWND other : others)
         if (::IsWindow(other)) ::DestroyWindow(other);
+}
+
+// A window made the ANSI way, by code other than the program's: the
+// subclassing's Unicode procedure sits on it in between, and when it ends
+// the window has its own ANSI procedure back, as an ANSI caller reads it.
+LRESULT CALLBACK ansi_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    note("ansi", message);
+    if (message == kPing) return kOriginalAnswer;
+    return ::DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST(SubclassingAnAnsiWindow, PassesMessagesOnAndGivesItsProcedureBack) {
+    WNDCLASSA window_class = {};
+    window_class.lpfnWndProc = ansi_proc;
+    window_class.hInstance = ::GetModuleHandleA(nullptr);
+    window_class.lpszClassName = "HwSubclassTestAnsiWindow";
+    ::RegisterClassA(&window_class);
+    HWND window = ::CreateWindowExA(0, "HwSubclassTestAnsiWindow", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                    ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(::IsWindowUnicode(window));
+    take_log();
+
+    int released = 0;
+    ASSERT_TRUE(win::install_subclass<handler<'A'>>(window, kPropA, &released, release<'A'>));
+    EXPECT_EQ(::SendMessageA(window, kPing, 0, 0), kOriginalAnswer);
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"A:ping", "ansi:ping"}));
+
+    ASSERT_TRUE(win::remove_subclass(window, kA));
+    EXPECT_EQ(::GetWindowLongPtrA(window, GWLP_WNDPROC), proc_value(ansi_proc));
+    EXPECT_FALSE(::IsWindowUnicode(window));
+    EXPECT_EQ(::SendMessageA(window, kPing, 0, 0), kOriginalAnswer);
+    EXPECT_EQ(take_log(), (std::vector<std::string>{"A:released", "ansi:ping"}));
+    ::DestroyWindow(window);
+    take_log();
 }
 
 }  // namespace

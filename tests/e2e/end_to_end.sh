@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs hwcheck (built with a stand-in report tool) under Wine twice: once
-# with a qualifying drive D:, watched by the probe through detection, tray
-# commands and exit; once with only the system drive, which must show the
-# failure message and end. Usage: end_to_end.sh <hwcheck_fixture.exe> <e2e_probe.exe>
+# Runs hwcheck (built with a stand-in report tool) under Wine: with a
+# qualifying drive D:, watched by the probe through detection, tray commands
+# and exit, under the Simplified-Chinese code page and three others; then
+# with only the system drive, which must show the failure message and end. Usage: end_to_end.sh <hwcheck_fixture.exe> <e2e_probe.exe>
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../wine/prefix.sh"
@@ -37,6 +37,23 @@ ln -sfn "$HW_SCRATCH/d" "$drive_d"
 hw_wine "$program" & program_pid=$!
 hw_wine "$probe" --gtest_filter='Success.*' || failures=$((failures + 1))
 expect_exit_zero "$program_pid" "hwcheck" || failures=$((failures + 1))
+
+# The same run under other Windows language settings: Wine takes the ANSI
+# code page from the locale (en_US: 1252, zh_TW: 950, ja_JP: 932). The probe
+# reads the texts as Unicode and checks it ran under the code page meant.
+for setting in en_US.UTF-8:1252 zh_TW.UTF-8:950 ja_JP.UTF-8:932; do
+  locale_name=${setting%%:*} code_page=${setting##*:}
+  echo "== a qualifying drive D:, $locale_name (code page $code_page)"
+  if ! locale -a 2>/dev/null | grep -qix "${locale_name%%.*}\.utf-\?8"; then
+    echo "FAIL: the locale $locale_name is missing (scripts/install-deps makes it)"; failures=$((failures + 1))
+    continue
+  fi
+  rm -rf "$HW_SCRATCH/d/ravovuv"
+  LC_ALL=$locale_name hw_wine "$program" & program_pid=$!
+  LC_ALL=$locale_name HW_EXPECTED_CODE_PAGE=$code_page hw_wine "$probe" --gtest_filter='Success.*' ||
+    failures=$((failures + 1))
+  expect_exit_zero "$program_pid" "hwcheck under $locale_name" || failures=$((failures + 1))
+done
 
 echo "== only the system drive"
 rm -f "$drive_d"

@@ -2,6 +2,7 @@
 // texts, which controls show, the tray menu and the exit question.
 #include "app/detection/summary.h"
 #include "app/main_window.h"
+#include "base/gbk_wide.h"
 #include "skin/popup_menu.h"
 #include "tests/test_time.h"
 
@@ -11,8 +12,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -36,21 +39,23 @@ void pause_for(DWORD ms) { hw_test::run_for(ms, pump_a_while); }
 
 // The window's text, answered by the program's own thread. That thread may
 // be busy painting for seconds on a slow machine: the probe waits for it
-// rather than taking a busy thread for a hung one.
+// rather than taking a busy thread for a hung one. Read as Unicode, as the
+// taskbar or a screen reader reads it, and compared as code page 936: a
+// text the program handed over through another code page differs.
 Text text_of(HWND window) {
-    char buffer[8192] = {};
+    wchar_t buffer[8192] = {};
     DWORD_PTR length = 0;
-    if (!::SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL,
+    if (!::SendMessageTimeoutW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL,
                                UINT(hw_test::scaled_ms(10000)), &length))
         return "<no answer>";
-    return Text(buffer, length);
+    return gbk::from_wide(buffer, length);
 }
 
 // The window shows once its created handler has run.
 HWND find_main_window() {
     HWND main = nullptr;
     wait_for([&] {
-        main = ::FindWindowA(app::kMainWindowClass, nullptr);
+        main = ::FindWindowW(app::kMainWindowClass, nullptr);
         return main && ::IsWindowVisible(main);
     }, 30000);
     return main;
@@ -58,7 +63,8 @@ HWND find_main_window() {
 
 HWND find_dialog(const char* caption, DWORD timeout_ms = 20000) {
     HWND box = nullptr;
-    wait_for([&] { return (box = ::FindWindowA("#32770", caption)) != nullptr; }, timeout_ms);
+    const std::wstring wide_caption = gbk::to_wide(caption);
+    wait_for([&] { return (box = ::FindWindowW(L"#32770", wide_caption.c_str())) != nullptr; }, timeout_ms);
     return box;
 }
 
@@ -145,6 +151,11 @@ int logical_processors() {
 }
 
 TEST(Success, DetectsShowsTheSummaryAndRecommends) {
+    // Run under another language setting, the probe shares the program's:
+    // it checks that the setting took (a locale missing on the host would
+    // leave Wine at another code page).
+    if (const char* expected = std::getenv("HW_EXPECTED_CODE_PAGE"))
+        ASSERT_EQ(::GetACP(), UINT(std::strtoul(expected, nullptr, 10))) << "Wine runs under another code page";
     // The pointer rests off the window. Each time it enters a window of the
     // program (one appearing or changing shape under it), Wine sets the
     // program's modifier keys to what the X server holds, which knows
@@ -263,9 +274,9 @@ TEST(Success, ClosesToTheTrayAndExitsAfterConfirmation) {
         // Windows lets the probe read them.
         std::printf("[  NOTE    ] this system does not let another process read the menu's items\n");
     } else {
-        char item[64] = {};
-        ::GetMenuStringA(menu, 0, item, sizeof item, MF_BYPOSITION);
-        EXPECT_STREQ(item, "显示软件");
+        wchar_t item[64] = {};
+        ::GetMenuStringW(menu, 0, item, int(std::size(item)), MF_BYPOSITION);
+        EXPECT_EQ(gbk::from_wide(item), "显示软件");
     }
     ::PostMessageA(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(wait_for([&] { return !open_menu() || !::IsWindowVisible(open_menu()); }, 5000)) << "menu stays open";
@@ -300,7 +311,7 @@ TEST(NoDrive, ShowsTheFailureMessageAndEnds) {
     HWND box = find_dialog("酷查提示：检测失败，可能磁盘空间不足！", 30000);
     ASSERT_TRUE(box) << "no failure message";
     EXPECT_EQ(text_of(::GetDlgItem(box, 0xFFFF)), "检测失败，请清理磁盘空间然后重试");
-    HWND main = ::FindWindowA(app::kMainWindowClass, nullptr);
+    HWND main = ::FindWindowW(app::kMainWindowClass, nullptr);
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(wait_for([&] { return !main || !::IsWindow(main); }, 15000)) << "the program did not end";
 }

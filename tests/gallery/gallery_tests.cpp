@@ -172,7 +172,7 @@ TEST(GalleryControls, EveryKindOfControlIsThere) {
         {gallery::kIdEdit, "Edit", ES_MULTILINE, 0, "single-line edit"},
         {gallery::kIdMultiLineEdit, "Edit", ES_MULTILINE | WS_VSCROLL | WS_HSCROLL,
          ES_MULTILINE | WS_VSCROLL | WS_HSCROLL, "multi-line edit with both scroll bars"},
-        {gallery::kIdRichEdit, "RichEdit20A", ES_MULTILINE | WS_VSCROLL, ES_MULTILINE | WS_VSCROLL, "rich edit"},
+        {gallery::kIdRichEdit, "RichEdit20W", ES_MULTILINE | WS_VSCROLL, ES_MULTILINE | WS_VSCROLL, "rich edit"},
         {gallery::kIdSimpleCombo, "ComboBox", 0x3, CBS_SIMPLE, "simple combo box"},
         {gallery::kIdDropDownCombo, "ComboBox", 0x3, CBS_DROPDOWN, "drop-down combo box"},
         {gallery::kIdDropListCombo, "ComboBox", 0x3, CBS_DROPDOWNLIST, "drop-down list combo box"},

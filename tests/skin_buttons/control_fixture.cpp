@@ -21,15 +21,15 @@ LRESULT CALLBACK logging_proc(HWND window, UINT message, WPARAM wparam, LPARAM l
     logs()[window].push_back(message);
     const WNDPROC own = reinterpret_cast<WNDPROC>(::GetPropA(window, kPropOwnProc));
     if (message == WM_NCDESTROY) ::RemovePropA(window, kPropOwnProc);
-    return own ? ::CallWindowProcA(own, window, message, wparam, lparam)
-               : ::DefWindowProcA(window, message, wparam, lparam);
+    return own ? ::CallWindowProcW(own, window, message, wparam, lparam)
+               : ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 }  // namespace
 
 void log_messages(HWND control) {
     logs()[control].clear();
-    const LONG_PTR own = ::SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(logging_proc));
+    const LONG_PTR own = ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(logging_proc));
     ::SetPropA(control, kPropOwnProc, reinterpret_cast<HANDLE>(own));
 }
 

@@ -24,8 +24,8 @@ LRESULT CALLBACK logging_proc(HWND window, UINT message, WPARAM wparam, LPARAM l
     messages()[window].push_back(message);
     const WNDPROC original = reinterpret_cast<WNDPROC>(::GetPropA(window, kPropOriginal));
     if (message == WM_NCDESTROY) ::RemovePropA(window, kPropOriginal);
-    return original ? ::CallWindowProcA(original, window, message, wparam, lparam)
-                    : ::DefWindowProcA(window, message, wparam, lparam);
+    return original ? ::CallWindowProcW(original, window, message, wparam, lparam)
+                    : ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 POINT in_top_level(HWND control, HWND top, int x, int y) {
@@ -74,7 +74,7 @@ std::size_t SkinnedControls::skin() {
 
 void SkinnedControls::watch(HWND control) {
     const LONG_PTR original =
-        ::SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&logging_proc));
+        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&logging_proc));
     ::SetPropA(control, kPropOriginal, reinterpret_cast<HANDLE>(original));
     messages()[control].clear();
 }

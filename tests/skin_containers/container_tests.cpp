@@ -62,7 +62,7 @@ TEST_F(Container, RemovalRestoresTheProcedureAndClosesUpTheNumbers) {
 
     // Taken off a live window, the container gives its procedure back.
     skin::remove_container(index_, 1);
-    EXPECT_EQ(::GetWindowLongPtrA(panels[0], GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(container_test::logging_proc()));
+    EXPECT_EQ(::GetWindowLongPtrW(panels[0], GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(container_test::logging_proc()));
     EXPECT_EQ(::GetPropA(panels[0], skin::kPropPreviousProc), nullptr);
     EXPECT_EQ(index_of(panels[0]), 0);
     ASSERT_EQ(record().tabs.size(), 1u);

@@ -21,18 +21,18 @@ LRESULT CALLBACK logger(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     logs()[window].push_back(Logged{message, wparam, lparam});
     const auto original = reinterpret_cast<WNDPROC>(::GetPropA(window, kOriginalProc));
     if (message == WM_NCDESTROY) ::RemovePropA(window, kOriginalProc);
-    return original ? ::CallWindowProcA(original, window, message, wparam, lparam)
-                    : ::DefWindowProcA(window, message, wparam, lparam);
+    return original ? ::CallWindowProcW(original, window, message, wparam, lparam)
+                    : ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK panel_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    return ::DefWindowProcA(window, message, wparam, lparam);
+    return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 }  // namespace
 
 void log_messages(HWND window) {
-    const LONG_PTR original = ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&logger));
+    const LONG_PTR original = ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&logger));
     ::SetPropA(window, kOriginalProc, reinterpret_cast<HANDLE>(original));
 }
 
@@ -49,13 +49,13 @@ bool saw(HWND window, UINT message) {
 void clear_logs() { logs().clear(); }
 
 HWND make_panel(HWND parent, int x, int y, int w, int h, DWORD style) {
-    WNDCLASSA window_class = {};
+    WNDCLASSW window_class = {};
     window_class.lpfnWndProc = panel_proc;
-    window_class.hInstance = ::GetModuleHandleA(nullptr);
-    window_class.lpszClassName = "HwContainerTestPanel";
-    ::RegisterClassA(&window_class);  // fails harmlessly from the second panel on
-    return ::CreateWindowExA(0, "HwContainerTestPanel", "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                             nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"HwContainerTestPanel";
+    ::RegisterClassW(&window_class);  // fails harmlessly from the second panel on
+    return ::CreateWindowExW(0, L"HwContainerTestPanel", L"", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                             nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
 void SkinnedParent::SetUp() {

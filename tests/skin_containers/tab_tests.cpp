@@ -48,7 +48,7 @@ TEST_F(TabControl, InstallsAsAPaintingContainerAboveItsOwnProcedure) {
     EXPECT_EQ(reinterpret_cast<INT_PTR>(::GetPropA(tab, skin::kPropIndex)), 1);
     EXPECT_EQ(reinterpret_cast<std::size_t>(::GetPropA(tab, skin::kPropOwner)), index_);
     EXPECT_EQ(::GetPropA(tab, skin::kPropPreviousProc), reinterpret_cast<HANDLE>(container_test::logging_proc()));
-    EXPECT_NE(::GetWindowLongPtrA(tab, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(container_test::logging_proc()));
+    EXPECT_NE(::GetWindowLongPtrW(tab, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(container_test::logging_proc()));
 
     ::DestroyWindow(tab);
     EXPECT_TRUE(record().tabs.empty());

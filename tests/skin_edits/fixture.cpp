@@ -14,7 +14,7 @@ const char kPropOriginal[] = "Test_OwnProc";
 LRESULT CALLBACK log_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     seen().push_back(Seen{window, message, wparam});
     WNDPROC own = reinterpret_cast<WNDPROC>(::GetPropA(window, kPropOriginal));
-    const LRESULT result = ::CallWindowProcA(own, window, message, wparam, lparam);
+    const LRESULT result = ::CallWindowProcW(own, window, message, wparam, lparam);
     if (message == WM_NCDESTROY) ::RemovePropA(window, kPropOriginal);
     return result;
 }
@@ -83,7 +83,7 @@ HWND SkinnedParent::child(const char* window_class, DWORD style, DWORD ex_style,
     EXPECT_TRUE(made) << window_class;
     if (!made) return nullptr;
     ::SetPropA(made, kPropOriginal,
-               reinterpret_cast<HANDLE>(::SetWindowLongPtrA(made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(log_proc))));
+               reinterpret_cast<HANDLE>(::SetWindowLongPtrW(made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(log_proc))));
     return made;
 }
 

@@ -108,7 +108,7 @@ TEST_F(ListTest, InstallTakesEachKindOnceInItsOrder) {
     EXPECT_FALSE(::GetWindowLongPtrA(combo_list, GWL_STYLE) & WS_BORDER);
     EXPECT_FALSE(::GetWindowLongPtrA(combo_list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     EXPECT_EQ(property(sorted_view, skin::kPropIndex), 0) << "a list view with style bit 0x10 keeps its own look";
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(sorted_view, GWLP_WNDPROC)), edits_test::logging_procedure());
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(sorted_view, GWLP_WNDPROC)), edits_test::logging_procedure());
 
     // A second pass adds nothing: no second element, no second subclass,
     // no more overlays.

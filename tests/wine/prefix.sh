@@ -60,10 +60,13 @@ hw_make_prefix_at() (
       *) rm -f "$link" ;;
     esac
   done
-  # The program's fonts: "宋体" falls back to a CJK font of the host.
+  # The program's fonts: "宋体" falls back to a CJK font of the host. The
+  # file is UTF-16 with its byte-order mark: regedit reads the Chinese names
+  # the same under every locale (an ANSI file would pass through the
+  # locale's code page).
   {
     cat <<'REG'
-REGEDIT4
+Windows Registry Editor Version 5.00
 
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
 "d:"="hd"
@@ -82,10 +85,10 @@ REG
     if [ "${2:-}" = tests ]; then
       printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n'
     fi
-  } | iconv -f UTF-8 -t GBK > "$WINEPREFIX/drive_c/hw-setup.reg"
+  } | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } > "$WINEPREFIX/drive_c/hw-setup.reg"
   hw_wine regedit /S 'C:\hw-setup.reg' >/dev/null 2>&1 || true
   hw_wineserver -w
-  touch "$WINEPREFIX/.hw-ready-4"
+  touch "$WINEPREFIX/.hw-ready-5"
 )
 
 # Copies prefix $1 to folder $2. Wine's own DLLs (system32, syswow64: over a
@@ -114,12 +117,12 @@ hw_prepare_prefix() {
   if [ -n "${HW_PREFIX_TEMPLATE:-}" ]; then
     (
       flock 9
-      [ -f "$HW_PREFIX_TEMPLATE/.hw-ready-4" ] || hw_make_prefix_at "$HW_PREFIX_TEMPLATE" tests
+      [ -f "$HW_PREFIX_TEMPLATE/.hw-ready-5" ] || hw_make_prefix_at "$HW_PREFIX_TEMPLATE" tests
     ) 9>"$HW_PREFIX_TEMPLATE.lock"
   fi
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.hw-ready-4" ]; then
+    if [ ! -f "$WINEPREFIX/.hw-ready-5" ]; then
       if [ -n "${HW_PREFIX_TEMPLATE:-}" ]; then
         hw_copy_prefix "$HW_PREFIX_TEMPLATE" "$WINEPREFIX"
       else

@@ -10,7 +10,7 @@
 
 namespace gallery {
 
-inline constexpr char kGalleryClass[] = "HwControlGallery";
+inline constexpr wchar_t kGalleryClass[] = L"HwControlGallery";
 inline constexpr char kGalleryTitle[] = "控件样例 - 酷查一键检测硬件";
 inline constexpr char kTitlePrefix[] = "控件样例";
 

@@ -1,5 +1,6 @@
 #include "tools/gallery/gallery_window.h"
 
+#include "base/gbk_wide.h"
 #include "base/types.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
@@ -34,10 +35,10 @@ struct GalleryState {
 };
 
 GalleryState* state_of(HWND gallery) {
-    char name[64] = {};
-    if (!::IsWindow(gallery) || !::GetClassNameA(gallery, name, sizeof name) || lstrcmpiA(name, kGalleryClass) != 0)
+    wchar_t name[64] = {};
+    if (!::IsWindow(gallery) || !::GetClassNameW(gallery, name, int(std::size(name))) || lstrcmpiW(name, kGalleryClass) != 0)
         return nullptr;
-    return reinterpret_cast<GalleryState*>(::GetWindowLongPtrA(gallery, GWLP_USERDATA));
+    return reinterpret_cast<GalleryState*>(::GetWindowLongPtrW(gallery, GWLP_USERDATA));
 }
 
 // Where a control goes: its parent, id and rectangle in the parent.
@@ -47,18 +48,19 @@ struct Place {
     int x, y, w, h;
 };
 
-HWND create_child(const Place& place, const char* window_class, const char* text, DWORD style, DWORD ex_style,
+// Texts are GBK, as everywhere in the program; the controls take UTF-16.
+HWND create_child(const Place& place, const wchar_t* window_class, const Text& text, DWORD style, DWORD ex_style,
                   HFONT font) {
-    HWND child = ::CreateWindowExA(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+    HWND child = ::CreateWindowExW(ex_style, window_class, gbk::to_wide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
                                    place.x, place.y, place.w, place.h, place.parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), ::GetModuleHandleA(nullptr),
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), ::GetModuleHandleW(nullptr),
                                    nullptr);
-    if (child && font) ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (child && font) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
 }
 
 LRESULT send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
-    return ::SendMessageA(window, message, wparam, lparam);
+    return ::SendMessageW(window, message, wparam, lparam);
 }
 
 template <class Pointer>
@@ -69,13 +71,13 @@ LPARAM pointer_arg(Pointer* pointer) {
 // --- The makers, one per kind of control ---------------------------------
 
 HWND make_push_button(const Place& place, const GalleryObjects& objects, const char* text, bool is_default) {
-    return create_child(place, "BUTTON", text, WS_TABSTOP | (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
+    return create_child(place, L"BUTTON", text, WS_TABSTOP | (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
                         objects.font.get());
 }
 
 HWND make_check_box(const Place& place, const GalleryObjects& objects, const char* text, bool checked,
                     bool enabled = true) {
-    HWND box = create_child(place, "BUTTON", text, WS_TABSTOP | BS_AUTOCHECKBOX, 0, objects.font.get());
+    HWND box = create_child(place, L"BUTTON", text, WS_TABSTOP | BS_AUTOCHECKBOX, 0, objects.font.get());
     if (!box) return nullptr;
     send(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
     if (!enabled) ::EnableWindow(box, FALSE);
@@ -84,7 +86,7 @@ HWND make_check_box(const Place& place, const GalleryObjects& objects, const cha
 
 HWND make_radio_button(const Place& place, const GalleryObjects& objects, const char* text, bool checked,
                        bool first_of_group) {
-    HWND radio = create_child(place, "BUTTON", text, BS_AUTORADIOBUTTON | (first_of_group ? WS_GROUP | WS_TABSTOP : 0),
+    HWND radio = create_child(place, L"BUTTON", text, BS_AUTORADIOBUTTON | (first_of_group ? WS_GROUP | WS_TABSTOP : 0),
                               0, objects.font.get());
     if (radio && checked) send(radio, BM_SETCHECK, BST_CHECKED);
     return radio;
@@ -93,7 +95,7 @@ HWND make_radio_button(const Place& place, const GalleryObjects& objects, const 
 // A group box with check boxes and radio buttons of its own (its children,
 // so the box is their container).
 HWND make_group_box(const Place& place, const GalleryObjects& objects) {
-    HWND box = create_child(place, "BUTTON", "复选框与单选按钮", BS_GROUPBOX | BS_LEFT | WS_CLIPCHILDREN, 0, objects.font.get());
+    HWND box = create_child(place, L"BUTTON", "复选框与单选按钮", BS_GROUPBOX | BS_LEFT | WS_CLIPCHILDREN, 0, objects.font.get());
     if (!box) return nullptr;
     const int half = (place.w - 24) / 2;
     make_check_box({box, kIdCheckBox, 12, 22, half, 20}, objects, "自动复选框", true);
@@ -104,11 +106,11 @@ HWND make_group_box(const Place& place, const GalleryObjects& objects) {
 }
 
 HWND make_static_text(const Place& place, const GalleryObjects& objects, const char* text) {
-    return create_child(place, "STATIC", text, SS_LEFT | SS_NOPREFIX, 0, objects.font.get());
+    return create_child(place, L"STATIC", text, SS_LEFT | SS_NOPREFIX, 0, objects.font.get());
 }
 
 HWND make_edit(const Place& place, const GalleryObjects& objects, const char* text) {
-    return create_child(place, "EDIT", text, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, objects.font.get());
+    return create_child(place, L"EDIT", text, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, objects.font.get());
 }
 
 Text long_lines(const char* format, int count) {
@@ -125,14 +127,14 @@ Text long_lines(const char* format, int count) {
 HWND make_multi_line_edit(const Place& place, const GalleryObjects& objects) {
     const Text text = long_lines("第 %02d 行：多行编辑框的文字比框子宽也比框子高，两个方向都能滚动。", 40);
     return create_child(
-        place, "EDIT", text.c_str(),
+        place, L"EDIT", text,
         WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
         WS_EX_CLIENTEDGE, objects.font.get());
 }
 
 HWND make_rich_edit(const Place& place, const GalleryObjects& objects) {
-    const Text text = long_lines("富文本编辑框第 %02d 行（RichEdit20A）", 16);
-    return create_child(place, RICHEDIT_CLASSA, text.c_str(),
+    const Text text = long_lines("富文本编辑框第 %02d 行（RichEdit20W）", 16);
+    return create_child(place, RICHEDIT_CLASSW, text,
                         WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE,
                         objects.font.get());
 }
@@ -142,50 +144,52 @@ const char* const kFaces[] = {"宋体",   "黑体", "楷体", "仿宋",     "微
 
 // A combo box of the given CBS_ type with items and the second one chosen.
 HWND make_combo(const Place& place, const GalleryObjects& objects, DWORD type) {
-    HWND combo = create_child(place, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | type, 0, objects.font.get());
+    HWND combo = create_child(place, L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | type, 0, objects.font.get());
     if (!combo) return nullptr;
-    for (const char* face : kFaces) send(combo, CB_ADDSTRING, 0, pointer_arg(face));
+    for (const char* face : kFaces) send(combo, CB_ADDSTRING, 0, pointer_arg(gbk::to_wide(face).c_str()));
     send(combo, CB_SETCURSEL, 1);
     return combo;
 }
 
 HWND make_list_box(const Place& place, const GalleryObjects& objects) {
-    HWND list = create_child(place, "LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+    HWND list = create_child(place, L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                              WS_EX_CLIENTEDGE, objects.font.get());
     if (!list) return nullptr;
     char item[32];
     for (int i = 1; i <= 30; ++i) {
         std::snprintf(item, sizeof item, "列表项 %02d", i);
-        send(list, LB_ADDSTRING, 0, pointer_arg(item));
+        send(list, LB_ADDSTRING, 0, pointer_arg(gbk::to_wide(item).c_str()));
     }
     send(list, LB_SETCURSEL, 2);
     return list;
 }
 
 void add_list_column(HWND list, int column, const char* title, int width) {
-    LVCOLUMNA entry = {};
+    std::wstring text = gbk::to_wide(title);
+    LVCOLUMNW entry = {};
     entry.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-    entry.pszText = const_cast<char*>(title);
+    entry.pszText = &text[0];
     entry.cx = width;
     entry.iSubItem = column;
-    send(list, LVM_INSERTCOLUMNA, WPARAM(column), pointer_arg(&entry));
+    send(list, LVM_INSERTCOLUMNW, WPARAM(column), pointer_arg(&entry));
 }
 
 void set_list_text(HWND list, int row, int column, const char* text) {
-    LVITEMA item = {};
+    std::wstring wide = gbk::to_wide(text);
+    LVITEMW item = {};
     item.mask = LVIF_TEXT;
     item.iItem = row;
     item.iSubItem = column;
-    item.pszText = const_cast<char*>(text);
+    item.pszText = &wide[0];
     if (column == 0)
-        send(list, LVM_INSERTITEMA, 0, pointer_arg(&item));
+        send(list, LVM_INSERTITEMW, 0, pointer_arg(&item));
     else
-        send(list, LVM_SETITEMTEXTA, WPARAM(row), pointer_arg(&item));
+        send(list, LVM_SETITEMTEXTW, WPARAM(row), pointer_arg(&item));
 }
 
 // A list view of check boxes: the check list.
 HWND make_check_list(const Place& place, const GalleryObjects& objects) {
-    HWND list = create_child(place, WC_LISTVIEWA, "",
+    HWND list = create_child(place, WC_LISTVIEWW, "",
                              WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                              WS_EX_CLIENTEDGE, objects.font.get());
     if (!list) return nullptr;
@@ -197,7 +201,7 @@ HWND make_check_list(const Place& place, const GalleryObjects& objects) {
     int row = 0;
     for (const char* text : items) {
         set_list_text(list, row, 0, text);
-        LVITEMA state = {};
+        LVITEMW state = {};
         state.stateMask = LVIS_STATEIMAGEMASK;
         state.state = INDEXTOSTATEIMAGEMASK(row % 3 == 2 ? 1 : 2);  // 2 checked, 1 clear
         send(list, LVM_SETITEMSTATE, WPARAM(row), pointer_arg(&state));
@@ -207,7 +211,7 @@ HWND make_check_list(const Place& place, const GalleryObjects& objects) {
 }
 
 HWND make_report_list(const Place& place, const GalleryObjects& objects) {
-    HWND list = create_child(place, WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+    HWND list = create_child(place, WC_LISTVIEWW, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                              WS_EX_CLIENTEDGE, objects.font.get());
     if (!list) return nullptr;
     send(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
@@ -235,7 +239,7 @@ HWND make_report_list(const Place& place, const GalleryObjects& objects) {
         for (int column = 0; column < 3; ++column) set_list_text(list, row, column, cells[column]);
         ++row;
     }
-    LVITEMA selected = {};
+    LVITEMW selected = {};
     selected.stateMask = LVIS_SELECTED;
     selected.state = LVIS_SELECTED;
     send(list, LVM_SETITEMSTATE, 1, pointer_arg(&selected));
@@ -243,18 +247,19 @@ HWND make_report_list(const Place& place, const GalleryObjects& objects) {
 }
 
 HTREEITEM add_tree_item(HWND tree, HTREEITEM parent, const char* text) {
-    TVINSERTSTRUCTA insert = {};
+    std::wstring wide = gbk::to_wide(text);
+    TVINSERTSTRUCTW insert = {};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
     insert.item.mask = TVIF_TEXT;
-    insert.item.pszText = const_cast<char*>(text);
-    return reinterpret_cast<HTREEITEM>(send(tree, TVM_INSERTITEMA, 0, pointer_arg(&insert)));
+    insert.item.pszText = &wide[0];
+    return reinterpret_cast<HTREEITEM>(send(tree, TVM_INSERTITEMW, 0, pointer_arg(&insert)));
 }
 
 void expand(HWND tree, HTREEITEM item) { send(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item)); }
 
 HWND make_tree_view(const Place& place, const GalleryObjects& objects) {
-    HWND tree = create_child(place, WC_TREEVIEWA, "",
+    HWND tree = create_child(place, WC_TREEVIEWW, "",
                              WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
                              WS_EX_CLIENTEDGE, objects.font.get());
     if (!tree) return nullptr;
@@ -279,7 +284,7 @@ HWND make_tree_view(const Place& place, const GalleryObjects& objects) {
 
 HWND make_trackbar(const Place& place, const GalleryObjects& objects, bool vertical, bool selection) {
     HWND bar = create_child(
-        place, TRACKBAR_CLASSA, "",
+        place, TRACKBAR_CLASSW, "",
         WS_TABSTOP | TBS_AUTOTICKS | (vertical ? TBS_VERT : TBS_HORZ) | (selection ? TBS_ENABLESELRANGE : 0), 0,
         objects.font.get());
     if (!bar) return nullptr;
@@ -291,7 +296,7 @@ HWND make_trackbar(const Place& place, const GalleryObjects& objects, bool verti
 }
 
 HWND make_progress_bar(const Place& place, const GalleryObjects& objects, bool vertical, int percent) {
-    HWND bar = create_child(place, PROGRESS_CLASSA, "", vertical ? PBS_VERTICAL : 0, 0, objects.font.get());
+    HWND bar = create_child(place, PROGRESS_CLASSW, "", vertical ? PBS_VERTICAL : 0, 0, objects.font.get());
     if (!bar) return nullptr;
     send(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     send(bar, PBM_SETPOS, WPARAM(percent));
@@ -300,10 +305,10 @@ HWND make_progress_bar(const Place& place, const GalleryObjects& objects, bool v
 
 // An up-down attached to the right of its buddy edit, which shows its number.
 HWND make_up_down(const Place& place, const GalleryObjects& objects, int buddy_id) {
-    HWND buddy = create_child({place.parent, buddy_id, place.x, place.y, place.w, place.h}, "EDIT", "",
+    HWND buddy = create_child({place.parent, buddy_id, place.x, place.y, place.w, place.h}, L"EDIT", "",
                               WS_TABSTOP | ES_NUMBER, WS_EX_CLIENTEDGE, objects.font.get());
     if (!buddy) return nullptr;
-    HWND up_down = create_child(place, UPDOWN_CLASSA, "",
+    HWND up_down = create_child(place, UPDOWN_CLASSW, "",
                                 UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, nullptr);
     if (!up_down) return nullptr;
     send(up_down, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy));
@@ -316,7 +321,7 @@ HWND make_up_down(const Place& place, const GalleryObjects& objects, int buddy_i
 // drop-down button) and a combo box on it.
 HWND make_toolbar(const Place& place, const GalleryObjects& objects) {
     HWND bar =
-        create_child(place, TOOLBARCLASSNAMEA, "",
+        create_child(place, TOOLBARCLASSNAMEW, "",
                      WS_CLIPCHILDREN | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
                      0, objects.font.get());
     if (!bar) return nullptr;
@@ -339,14 +344,16 @@ HWND make_toolbar(const Place& place, const GalleryObjects& objects) {
         {combo_width + 8, 0, TBSTATE_ENABLED, BTNS_SEP, nullptr},  // the combo box's place
     };
     TBBUTTON buttons[std::size(entries)] = {};
+    std::wstring texts[std::size(entries)];
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         buttons[i].iBitmap = entries[i].image;
         buttons[i].idCommand = entries[i].command;
         buttons[i].fsState = entries[i].state;
         buttons[i].fsStyle = entries[i].style;
-        buttons[i].iString = reinterpret_cast<INT_PTR>(entries[i].text);
+        if (entries[i].text) texts[i] = gbk::to_wide(entries[i].text);
+        buttons[i].iString = entries[i].text ? reinterpret_cast<INT_PTR>(texts[i].c_str()) : 0;
     }
-    send(bar, TB_ADDBUTTONSA, std::size(buttons), pointer_arg(buttons));
+    send(bar, TB_ADDBUTTONSW, std::size(buttons), pointer_arg(buttons));
     RECT slot = {};
     send(bar, TB_GETITEMRECT, std::size(buttons) - 1, pointer_arg(&slot));
     HWND combo = make_combo({bar, kIdToolbarCombo, int(slot.left) + 4, int(slot.top) + 1, combo_width, 200}, objects,
@@ -361,14 +368,15 @@ HWND make_toolbar(const Place& place, const GalleryObjects& objects) {
 // A tab control with two pages; each page's controls are children of the
 // tab control, the second page's hidden.
 HWND make_tab_control(const Place& place, const GalleryObjects& objects) {
-    HWND tab = create_child(place, WC_TABCONTROLA, "", WS_TABSTOP | WS_CLIPCHILDREN, 0, objects.font.get());
+    HWND tab = create_child(place, WC_TABCONTROLW, "", WS_TABSTOP | WS_CLIPCHILDREN, 0, objects.font.get());
     if (!tab) return nullptr;
     const char* const titles[] = {"常规", "高级"};
     for (int i = 0; i < 2; ++i) {
-        TCITEMA item = {};
+        std::wstring title = gbk::to_wide(titles[i]);
+        TCITEMW item = {};
         item.mask = TCIF_TEXT;
-        item.pszText = const_cast<char*>(titles[i]);
-        send(tab, TCM_INSERTITEMA, WPARAM(i), pointer_arg(&item));
+        item.pszText = &title[0];
+        send(tab, TCM_INSERTITEMW, WPARAM(i), pointer_arg(&item));
     }
     RECT page = {0, 0, place.w, place.h};
     send(tab, TCM_ADJUSTRECT, FALSE, pointer_arg(&page));
@@ -457,7 +465,7 @@ void ask_question(HWND gallery) {
     const char text[] = "这是皮肤下的询问对话框。\r\n要继续看控件样例吗？";
     const char title[] = "控件样例：提问";
     if (is_plain(gallery)) {
-        ::MessageBoxA(gallery, text, title, MB_YESNO | MB_ICONQUESTION);
+        ::MessageBoxW(gallery, gbk::to_wide(text).c_str(), gbk::to_wide(title).c_str(), MB_YESNO | MB_ICONQUESTION);
         return;
     }
     const int answer = skin::message_box(gallery, text, title, MB_YESNO | MB_ICONQUESTION);
@@ -469,17 +477,17 @@ LRESULT CALLBACK gallery_proc(HWND window, UINT message, WPARAM wparam, LPARAM l
     switch (message) {
     case WM_NCCREATE: {
         // The state comes as the owner of a new state and is the window's from here.
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
         auto* holder = static_cast<std::unique_ptr<GalleryState>*>(create->lpCreateParams);
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(holder ? holder->release() : nullptr));
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(holder ? holder->release() : nullptr));
         break;
     }
     case WM_NCDESTROY: {
         // The children are gone by now, so what they borrowed may go.
         std::unique_ptr<GalleryState> state(
-            reinterpret_cast<GalleryState*>(::GetWindowLongPtrA(window, GWLP_USERDATA)));
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        return ::DefWindowProcA(window, message, wparam, lparam);
+            reinterpret_cast<GalleryState*>(::GetWindowLongPtrW(window, GWLP_USERDATA)));
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return ::DefWindowProcW(window, message, wparam, lparam);
     }
     case WM_DESTROY:
         if (GalleryState* state = state_of(window); state && state->quit_on_destroy) ::PostQuitMessage(0);
@@ -501,7 +509,7 @@ LRESULT CALLBACK gallery_proc(HWND window, UINT message, WPARAM wparam, LPARAM l
         break;
     }
     }
-    return ::DefWindowProcA(window, message, wparam, lparam);
+    return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 const char kHint[] =
@@ -547,10 +555,10 @@ bool make_controls(HWND window, const GalleryObjects& objects) {
 
 GalleryObjects make_gallery_objects() {
     GalleryObjects objects;
-    objects.font.reset(::CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "宋体"));
+    objects.font.reset(::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
     objects.toolbar_icons = make_toolbar_icons();
-    objects.rich_edit_library.reset(::LoadLibraryA("riched20.dll"));
+    objects.rich_edit_library.reset(::LoadLibraryW(L"riched20.dll"));
     return objects;
 }
 
@@ -559,18 +567,18 @@ bool register_gallery_class(HINSTANCE instance) {
     common_controls.dwSize = sizeof common_controls;
     common_controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES;
     ::InitCommonControlsEx(&common_controls);
-    WNDCLASSEXA existing = {};
+    WNDCLASSEXW existing = {};
     existing.cbSize = sizeof existing;
-    if (::GetClassInfoExA(instance, kGalleryClass, &existing)) return true;
-    WNDCLASSEXA window_class = {};
+    if (::GetClassInfoExW(instance, kGalleryClass, &existing)) return true;
+    WNDCLASSEXW window_class = {};
     window_class.cbSize = sizeof window_class;
     window_class.style = CS_DBLCLKS;
     window_class.lpfnWndProc = gallery_proc;
     window_class.hInstance = instance;
-    window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kGalleryClass;
-    return ::RegisterClassExA(&window_class) != 0;
+    return ::RegisterClassExW(&window_class) != 0;
 }
 
 HWND create_gallery_window(HINSTANCE instance, const GalleryOptions& options) {
@@ -582,7 +590,7 @@ HWND create_gallery_window(HINSTANCE instance, const GalleryOptions& options) {
     if (!state->objects.font || !state->objects.toolbar_icons || !state->objects.rich_edit_library) return nullptr;
     // No system frame: the skin draws caption, border and status bar.
     const DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
-    HWND window = ::CreateWindowExA(0, kGalleryClass, kGalleryTitle, style, options.x, options.y, kGalleryWidth,
+    HWND window = ::CreateWindowExW(0, kGalleryClass, gbk::to_wide(kGalleryTitle).c_str(), style, options.x, options.y, kGalleryWidth,
                                     kGalleryHeight, nullptr, nullptr, instance, &state);
     if (!window) return nullptr;
     GalleryState* adopted = state_of(window);
@@ -625,7 +633,7 @@ std::size_t skin_gallery(HWND gallery, const GalleryOptions& options) {
     if (skin::engine().first_size) {
         RECT client;
         ::GetClientRect(gallery, &client);
-        ::SendMessageA(gallery, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        ::SendMessageW(gallery, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     }
     skin::skin_container(::GetDlgItem(gallery, kIdGroupBox));
     skin::skin_container(::GetDlgItem(gallery, kIdTab));
@@ -637,7 +645,7 @@ HWND create_gallery(HINSTANCE instance, const GalleryOptions& options) {
     if (gallery && options.plain) {
         // The window as the skinning pass leaves it: without WS_CLIPCHILDREN,
         // so it paints under the group box and the simple combo box's gap.
-        ::SetWindowLongPtrA(gallery, GWL_STYLE, ::GetWindowLongPtrA(gallery, GWL_STYLE) & ~LONG_PTR(WS_CLIPCHILDREN));
+        ::SetWindowLongPtrW(gallery, GWL_STYLE, ::GetWindowLongPtrW(gallery, GWL_STYLE) & ~LONG_PTR(WS_CLIPCHILDREN));
         return gallery;
     }
     if (gallery && !skin_gallery(gallery, options)) {

@@ -46,8 +46,8 @@ DWORD WINAPI take_click_shot(void* parameter) {
     RECT area;
     ::GetClientRect(control, &area);
     const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
-    ::PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-    ::PostMessageA(control, WM_LBUTTONUP, 0, middle);
+    ::PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    ::PostMessageW(control, WM_LBUTTONUP, 0, middle);
     ::Sleep(shot->delay_ms);
     return gallery::write_window_bitmap(shot->window, shot->path.c_str()) ? 0 : 1;
 }
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
     if (!options.plain && !skin::engine_start(instance)) return 1;
     int exit_code = 0;
     if (HWND window = gallery::create_gallery(instance, options)) {
@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
             if (shot_thread) click_shot.release();
         }
         MSG message;
-        while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
             ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
+            ::DispatchMessageW(&message);
         }
         if (shot_thread) ::WaitForSingleObject(shot_thread.get(), INFINITE);
     } else {

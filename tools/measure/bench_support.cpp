@@ -76,9 +76,9 @@ bool check_table_count() {
 
 void pump() {
     MSG message;
-    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
+        ::DispatchMessageW(&message);
     }
 }
 
@@ -106,10 +106,10 @@ Handling pump_for(double ms) {
         // Sent messages are handled inside PeekMessage: it is timed too.
         MSG message;
         const double start = now_ms();
-        const bool got = ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+        const bool got = ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
         if (got) {
             ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
+            ::DispatchMessageW(&message);
         }
         const double took = now_ms() - start;
         handling.busy_ms += took;

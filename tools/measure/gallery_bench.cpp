@@ -51,7 +51,7 @@
 
 namespace {
 
-const char kHostClass[] = "HwGalleryBenchHost";
+const wchar_t kHostClass[] = L"HwGalleryBenchHost";
 enum Side { skinned = 0, plain = 1 };
 const char* const kSideNames[] = {"skinned", "plain"};
 
@@ -182,22 +182,22 @@ void move_pointer(POINT to) {
 
 void post_key(HWND control, WPARAM key, WPARAM character) {
     const UINT scan = ::MapVirtualKeyA(UINT(key), 0);
-    ::PostMessageA(control, WM_KEYDOWN, key, LPARAM(1 | (scan << 16)));
-    ::PostMessageA(control, WM_CHAR, character, LPARAM(1 | (scan << 16)));
-    ::PostMessageA(control, WM_KEYUP, key, LPARAM(1 | (scan << 16) | (1u << 30) | (1u << 31)));
+    ::PostMessageW(control, WM_KEYDOWN, key, LPARAM(1 | (scan << 16)));
+    ::PostMessageW(control, WM_CHAR, character, LPARAM(1 | (scan << 16)));
+    ::PostMessageW(control, WM_KEYUP, key, LPARAM(1 | (scan << 16) | (1u << 30) | (1u << 31)));
 }
 
 void post_scroll(HWND control, WPARAM direction) {
-    ::PostMessageA(control, WM_VSCROLL, direction, 0);
-    ::PostMessageA(control, WM_VSCROLL, SB_ENDSCROLL, 0);
+    ::PostMessageW(control, WM_VSCROLL, direction, 0);
+    ::PostMessageW(control, WM_VSCROLL, SB_ENDSCROLL, 0);
 }
 
 void post_click(HWND control) {
     RECT area;
     ::GetClientRect(control, &area);
     const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
-    ::PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-    ::PostMessageA(control, WM_LBUTTONUP, 0, middle);
+    ::PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    ::PostMessageW(control, WM_LBUTTONUP, 0, middle);
 }
 
 // One interaction's figures: the UI thread's handling time, its longest
@@ -238,7 +238,7 @@ void measure_interactions(InteractionTables& tables, const Galleries& galleries,
     };
     move_pointer(clear_point(gallery));
     ::SetFocus(edit);
-    ::SendMessageA(edit, EM_SETSEL, WPARAM(-1), LPARAM(-1));
+    ::SendMessageW(edit, EM_SETSEL, WPARAM(-1), LPARAM(-1));
     bench::pump_for(100);
     for (const Interaction& interaction : interactions) {
         const double cpu_before = bench::thread_cpu_ms();
@@ -315,7 +315,7 @@ std::size_t cycle(HWND host, std::size_t index, const gallery::ControlKind& kind
 }
 
 HWND make_host(HINSTANCE instance, int x) {
-    return ::CreateWindowExA(0, kHostClass, "gallery bench", WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN, x, 50, 520, 400,
+    return ::CreateWindowExW(0, kHostClass, L"gallery bench", WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN, x, 50, 520, 400,
                              nullptr, nullptr, instance, nullptr);
 }
 
@@ -323,14 +323,14 @@ HWND make_host(HINSTANCE instance, int x) {
 // gallery's look), the second plain; shown.
 bool make_hosts(HINSTANCE instance, HWND (&hosts)[2]) {
     gallery::set_gallery_look();
-    WNDCLASSEXA host_class = {};
+    WNDCLASSEXW host_class = {};
     host_class.cbSize = sizeof host_class;
-    host_class.lpfnWndProc = ::DefWindowProcA;
+    host_class.lpfnWndProc = ::DefWindowProcW;
     host_class.hInstance = instance;
-    host_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    host_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     host_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     host_class.lpszClassName = kHostClass;
-    ::RegisterClassExA(&host_class);
+    ::RegisterClassExW(&host_class);
     hosts[skinned] = make_host(instance, 50);
     hosts[plain] = make_host(instance, 600);
     if (!hosts[skinned] || !hosts[plain] || !skin::skin_window(hosts[skinned])) {
@@ -514,21 +514,21 @@ void profiled_pump(double ms) {
     const double end = bench::now_ms() + ms;
     MSG message;
     while (bench::now_ms() < end) {
-        if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
             continue;
         }
         if (g_times) g_times->open.push_back({message_key(message.hwnd, message.message) + " posted", bench::now_ms(), 0});
         ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
+        ::DispatchMessageW(&message);
         close_innermost();
     }
 }
 
 void profile_side(const char* name, const std::function<void()>& step) {
     MessageTimes times;
-    HHOOK before = ::SetWindowsHookExA(WH_CALLWNDPROC, before_call, nullptr, ::GetCurrentThreadId());
-    HHOOK after = ::SetWindowsHookExA(WH_CALLWNDPROCRET, after_call, nullptr, ::GetCurrentThreadId());
+    HHOOK before = ::SetWindowsHookExW(WH_CALLWNDPROC, before_call, nullptr, ::GetCurrentThreadId());
+    HHOOK after = ::SetWindowsHookExW(WH_CALLWNDPROCRET, after_call, nullptr, ::GetCurrentThreadId());
     const int runs = 10;
     g_times = &times;
     const double start = bench::now_ms();
@@ -559,7 +559,7 @@ int run_controls(HINSTANCE instance, int runs) {
     if (!galleries.window[skinned] || !galleries.window[plain]) return 1;
     std::vector<int> ids;
     for (HWND child = ::GetWindow(galleries.window[plain], GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::GetWindowLongPtrA(child, GWL_STYLE) & WS_VISIBLE) ids.push_back(::GetDlgCtrlID(child));
+        if (::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) ids.push_back(::GetDlgCtrlID(child));
     Table times;
     auto label = [](HWND control) {
         char name[64] = {};
@@ -720,7 +720,7 @@ int run_pieces(HINSTANCE instance) {
     if (HWND text = gallery::find_control(window, gallery::kIdStaticText)) {
         bench::time_it("a static's colour answer", runs, [&] {
             win::WindowDC dc(text);
-            ::SendMessageA(::GetParent(text), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+            ::SendMessageW(::GetParent(text), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
                            reinterpret_cast<LPARAM>(text));
         });
         bench::time_it("  its background bitmap (background_bitmap)", runs, [&] { skin::background_bitmap(text); });
@@ -732,7 +732,7 @@ int run_pieces(HINSTANCE instance) {
     // Wine server each.
     bench::time_it("one window property read", runs, [&] { ::GetPropA(button, "HwSubclassLinks"); });
     bench::time_it("one next-window query", runs, [&] { ::GetWindow(button, GW_HWNDNEXT); });
-    bench::time_it("one empty message sent to the button", runs, [&] { ::SendMessageA(button, WM_NULL, 0, 0); });
+    bench::time_it("one empty message sent to the button", runs, [&] { ::SendMessageW(button, WM_NULL, 0, 0); });
     bench::time_it("the button repainted whole (RedrawWindow)", runs, [&] {
         ::RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     });
@@ -952,7 +952,7 @@ int main(int argc, char** argv) {
             runs = std::max(4, std::atoi(argv[i]));
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // lines show as they come, even into a pipe
-    HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
     // The plain side needs no engine, but one started beside it costs it nothing.
     if (!skin::engine_start(instance)) {
         std::printf("cannot start the skin engine\n");

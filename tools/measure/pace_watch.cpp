@@ -34,7 +34,7 @@ struct Controls {
 
 Controls find_controls() {
     Controls c;
-    c.main = ::FindWindowA(app::kMainWindowClass, nullptr);
+    c.main = ::FindWindowW(app::kMainWindowClass, nullptr);
     if (!c.main) return c;
     c.tab = ::GetDlgItem(c.main, app::kIdContentTab);
     if (!c.tab) return c;
@@ -56,7 +56,7 @@ bool file_exists(const char* path) {
 }
 
 // The result text is up once its label shows with a text.
-bool result_shown(HWND label) { return label && ::IsWindowVisible(label) && ::GetWindowTextLengthA(label) > 0; }
+bool result_shown(HWND label) { return label && ::IsWindowVisible(label) && ::GetWindowTextLengthW(label) > 0; }
 
 // Waits until the main window shows with its bar; false after `seconds`.
 bool wait_for_window(Controls& c, double seconds, DWORD poll_ms) {

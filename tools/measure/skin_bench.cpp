@@ -29,20 +29,20 @@ using bench::GdiCounter;
 using bench::pump;
 using bench::time_it;
 
-const char kClassName[] = "HwSkinBenchWindow";
+const wchar_t kClassName[] = L"HwSkinBenchWindow";
 const char kLabelText[] =
     "处理器：Intel(R) Core(TM) i5-3470 CPU @ 3.20GHz\r\n主板：华硕 P8H61-M LX3\r\n"
     "显卡：NVIDIA GeForce GT 630\r\n内存：8 GB (1600 MHz)\r\n硬盘：ST1000DM003 (1 TB)";
 
 // --- Windows ------------------------------------------------------------------
 HWND make_popup(const char* title, int width, int height) {
-    return ::CreateWindowExA(0, kClassName, title, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 50, 50,
-                             width, height, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    return ::CreateWindowExW(0, kClassName, gbk::to_wide(title).c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 50, 50,
+                             width, height, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
 HWND make_label(HWND parent, int x, int y, int width, int height, const char* text) {
-    return ::CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, x, y,
-                             width, height, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    return ::CreateWindowExW(0, L"STATIC", gbk::to_wide(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, x, y,
+                             width, height, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
 skin::StatusItem status_pane() {
@@ -180,15 +180,15 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[i]));
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // lines show as they come, even into a pipe
-    HINSTANCE instance = ::GetModuleHandleA(nullptr);
-    WNDCLASSEXA window_class{};
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = ::DefWindowProcA;
+    window_class.lpfnWndProc = ::DefWindowProcW;
     window_class.hInstance = instance;
-    window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kClassName;
-    if (!::RegisterClassExA(&window_class) || !skin::engine_start(instance)) {
+    if (!::RegisterClassExW(&window_class) || !skin::engine_start(instance)) {
         std::printf("cannot start the skin engine\n");
         return 1;
     }

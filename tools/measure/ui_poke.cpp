@@ -20,7 +20,7 @@
 
 namespace {
 
-HWND gallery_window() { return ::FindWindowA(gallery::kGalleryClass, nullptr); }
+HWND gallery_window() { return ::FindWindowW(gallery::kGalleryClass, nullptr); }
 
 int poke_gallery(int argc, char** argv) {
     HWND gallery = gallery_window();
@@ -31,7 +31,7 @@ int poke_gallery(int argc, char** argv) {
         ::GetWindowRect(gallery, &area);
         return ::SetCursorPos(area.right + 40, area.bottom + 40) ? 0 : 1;
     }
-    if (std::strcmp(what, "gallery-close") == 0) return ::PostMessageA(gallery, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (std::strcmp(what, "gallery-close") == 0) return ::PostMessageW(gallery, WM_CLOSE, 0, 0) ? 0 : 1;
     if (argc < 3) return 2;
     HWND control = gallery::find_control(gallery, gallery::control_id_by_name(argv[2]));
     if (!control) return 1;
@@ -46,13 +46,13 @@ int poke_gallery(int argc, char** argv) {
         return ::SetCursorPos(point.x, point.y) ? 0 : 1;
     }
     if (std::strcmp(what, "gallery-click") == 0) {
-        ::PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-        ::PostMessageA(control, WM_LBUTTONUP, 0, middle);
+        ::PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+        ::PostMessageW(control, WM_LBUTTONUP, 0, middle);
         return 0;
     }
     if (std::strcmp(what, "gallery-scroll") == 0 && argc == 4) {
-        for (int i = std::atoi(argv[3]); i > 0; --i) ::PostMessageA(control, WM_VSCROLL, SB_LINEDOWN, 0);
-        ::PostMessageA(control, WM_VSCROLL, SB_ENDSCROLL, 0);
+        for (int i = std::atoi(argv[3]); i > 0; --i) ::PostMessageW(control, WM_VSCROLL, SB_LINEDOWN, 0);
+        ::PostMessageW(control, WM_VSCROLL, SB_ENDSCROLL, 0);
         return 0;
     }
     return 2;
@@ -64,26 +64,26 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     if (std::strncmp(argv[1], "gallery-", 8) == 0) return poke_gallery(argc, argv);
     if (argc != 2) return 2;
-    HWND main_window = ::FindWindowA(app::kMainWindowClass, nullptr);
+    HWND main_window = ::FindWindowW(app::kMainWindowClass, nullptr);
     if (!main_window) return 1;
     if (std::strcmp(argv[1], "tray-menu") == 0) {
-        ::PostMessageA(main_window, app::kMsgTrayEvent, 1, WM_RBUTTONUP);
+        ::PostMessageW(main_window, app::kMsgTrayEvent, 1, WM_RBUTTONUP);
         return 0;
     }
     if (std::strcmp(argv[1], "close-menu") == 0) {
         // Ends the menu's tracking, as a click elsewhere would.
-        ::PostMessageA(main_window, WM_CANCELMODE, 0, 0);
+        ::PostMessageW(main_window, WM_CANCELMODE, 0, 0);
         return 0;
     }
     if (std::strcmp(argv[1], "answer-no") == 0) {
-        HWND question = ::FindWindowA("#32770", "酷查提示：结束程序！");
+        HWND question = ::FindWindowW(L"#32770", L"酷查提示：结束程序！");
         if (!question) return 1;
-        ::PostMessageA(question, WM_COMMAND, IDNO, 0);
+        ::PostMessageW(question, WM_COMMAND, IDNO, 0);
         return 0;
     }
     if (std::strcmp(argv[1], "exit-question") == 0) {
         const int tray_menu = 1, exit_item = 3;
-        ::PostMessageA(main_window, WM_COMMAND, skin::decimal_command_id(tray_menu, exit_item), 0);
+        ::PostMessageW(main_window, WM_COMMAND, skin::decimal_command_id(tray_menu, exit_item), 0);
         return 0;
     }
     return 2;
