@@ -118,13 +118,17 @@ public:
         path_ = std::wstring(temp, length) + L"kcreport " + kKorean + L" " + kEmoji + L" " +
                 std::to_wstring(GetCurrentProcessId()) + L"\\";
         remove_tree(path_);
-        ready_ = make_folders(path_) &&
-                 CopyFileW((folder_of_this_test() + L"kcreport.exe").c_str(), tool().c_str(), FALSE) != FALSE;
+        if (!make_folders(path_)) {
+            problem_ = "the work folder could not be made: error " + std::to_string(GetLastError());
+        } else if (!CopyFileW((folder_of_this_test() + L"kcreport.exe").c_str(), tool().c_str(), FALSE)) {
+            problem_ = "kcreport.exe is built next to this test; copying it: error " + std::to_string(GetLastError());
+        }
     }
     ~UnicodeWorkFolder() { remove_tree(path_); }
 
     const std::wstring& path() const { return path_; }
-    bool ready() const { return ready_; }
+    // Empty when the folder is ready.
+    const std::string& problem() const { return problem_; }
     std::wstring tool() const { return path_ + L"kcreport.exe"; }
 
     // Runs the tool with `arguments` from `current_folder`, standard output
@@ -208,7 +212,7 @@ public:
 
 private:
     std::wstring path_;
-    bool ready_ = false;
+    std::string problem_;
     mutable int runs_ = 0;
 };
 
@@ -220,7 +224,7 @@ protected:
             ASSERT_EQ(GetACP(), std::strtoul(expected, nullptr, 10))
                 << "the locale that gives this code page is missing: scripts/install-deps generates it";
         }
-        ASSERT_TRUE(work_.ready()) << "kcreport.exe is built next to this test";
+        ASSERT_EQ(work_.problem(), "");
     }
 
     UnicodeWorkFolder work_;
@@ -261,13 +265,15 @@ TEST_F(KcreportPaths, JsonGoesToAnyPathTheSystemTakes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::wstring folder = c.written.substr(0, c.written.find_last_of(L'\\') + 1);
-        ASSERT_TRUE(make_folders(folder)) << utf8(folder);
+        EXPECT_TRUE(make_folders(folder)) << utf8(folder);
         ToolRun run = work_.run(L"/json " + c.argument, w);
         EXPECT_EQ(run.exit_code, 0u) << run.err;
         EXPECT_EQ(run.err, "");
         std::optional<std::string> written = read_file(c.written);
-        ASSERT_TRUE(written) << "not written: " << utf8(c.written);
-        EXPECT_TRUE(*written == reference.out) << "the same JSON as on standard output";
+        EXPECT_TRUE(written) << "not written: " << utf8(c.written);
+        if (written) {
+            EXPECT_TRUE(*written == reference.out) << "the same JSON as on standard output";
+        }
         EXPECT_TRUE(temporary_files_in(folder).empty()) << "no temporary file is left";
     }
 }
