@@ -16,10 +16,9 @@ Text to_report_text(const std::wstring& text);
 std::wstring from_report_text(const Text& text);
 // Words for a stream redirected to a file or a pipe, which carries the
 // tool's code page 936 text: each character in code page 936 where it has
-// one, else in its GB18030 form (code page 54936, which extends 936 to all
-// of Unicode and keeps every 936 character as it is), so a name outside 936
-// is kept and the stream stays in one encoding. '?' only where the system
-// has no GB18030.
+// one, else in its GB18030 form (code page 54936, which extends 936's
+// characters to all of Unicode), so a name outside 936 is kept and the
+// stream reads as one encoding. '?' only where the system has no GB18030.
 Text to_stream_text(const std::wstring& text);
 // Firmware and device strings: UTF-8 where they are valid UTF-8, otherwise
 // one character per byte (Latin-1), which keeps ASCII as it is.
