@@ -115,8 +115,9 @@ public:
     UnicodeWorkFolder() {
         wchar_t temp[MAX_PATH];
         DWORD length = GetTempPathW(MAX_PATH, temp);
+        static int folders = 0;
         path_ = std::wstring(temp, length) + L"kcreport " + kKorean + L" " + kEmoji + L" " +
-                std::to_wstring(GetCurrentProcessId()) + L"\\";
+                std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(++folders) + L"\\";
         remove_tree(path_);
         if (!make_folders(path_)) {
             problem_ = "the work folder could not be made: error " + std::to_string(GetLastError());
@@ -154,7 +155,9 @@ public:
             startup.hStdOutput = out.get();
             startup.hStdError = err.get();
             PROCESS_INFORMATION process{};
-            if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+            // No console at all: one made for the tool (CREATE_NO_WINDOW) comes
+            // with a console host that may inherit these handles and outlive it.
+            if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                                 current_folder.c_str(), &startup, &process)) {
                 ADD_FAILURE() << "kcreport.exe did not start: error " << GetLastError();
                 return run;
@@ -225,6 +228,11 @@ protected:
                 << "the locale that gives this code page is missing: scripts/install-deps generates it";
         }
         ASSERT_EQ(work_.problem(), "");
+        // Wine starts its desktop process from the first process that asks
+        // for the desktop, and it keeps that process's standard handles for
+        // the session: asked now, it holds none of the files the tool's
+        // output is caught in. (On Windows the desktop is simply there.)
+        GetDesktopWindow();
     }
 
     UnicodeWorkFolder work_;
