@@ -22,7 +22,7 @@ const unsigned long kToolTimeoutMs = 60000;
 const wchar_t kBatchArguments[] = L"/r kcp /ini /SILENT /HW /NOICONS cpu.rpf";
 // Korean, outside the ANSI code pages 936, 950, 932 and 1252, and an emoji,
 // outside every one and a surrogate pair in UTF-16.
-const std::wstring kKorean = L"\uBCF4\uACE0\uC11C";  // 보고서
+const std::wstring kKorean = L"보고서";
 const std::wstring kEmoji = L"\U0001F642";
 
 std::wstring folder_of_this_test() {
@@ -253,8 +253,7 @@ TEST_F(KcreportPaths, JsonGoesToAnyPathTheSystemTakes) {
     std::vector<Case> cases = {
         {"Korean and an emoji", L"\"" + w + kKorean + L" " + kEmoji + L".json\"", w + kKorean + L" " + kEmoji + L".json"},
         // Chinese, Japanese and accented Latin: no ANSI code page holds them all.
-        {"relative, with '/' and '..'", L"\"sub/../\u4E2D\u6587 \u65E5\u672C\u8A9E\u3072\u3089 \u00C0\u00E9.json\"",
-         w + L"\u4E2D\u6587 \u65E5\u672C\u8A9E\u3072\u3089 \u00C0\u00E9.json"},
+        {"relative, with '/' and '..'", L"\"sub/../中文 日本語ひら Àé.json\"", w + L"中文 日本語ひら Àé.json"},
         // Its last name leaves no room for a longer temporary name beside it
         // (names stop at 255 characters).
         {"a last name of 250 characters", L"\"" + w + std::wstring(245, L'n') + L".json\"",
@@ -295,7 +294,7 @@ TEST_F(KcreportPaths, IniReportThroughACurrentFolderOfSuchANameAndLength) {
 
     // As long as a current folder may be (MAX_PATH - 2), so the report's
     // path is past MAX_PATH.
-    std::wstring folder = w + L"\uC791\uC5C5 " + kEmoji + L" ";  // 작업
+    std::wstring folder = w + L"작업 " + kEmoji + L" ";
     folder += std::wstring(MAX_PATH - 2 - folder.size(), L'c');
     ASSERT_TRUE(make_folders(folder + L"\\"));
     const std::wstring report = folder + L"\\Reports\\kcp.ini";
@@ -319,12 +318,10 @@ struct MissingFolder {
 
 MissingFolder missing_folder_in(const std::wstring& work) {
     MissingFolder m;
-    const std::wstring folder = L"\uC5C6\uB294 " + kKorean + L" " + kEmoji;  // 없는
+    const std::wstring folder = L"없는 " + kKorean + L" " + kEmoji;
     m.typed = folder + L"/pc.json";
     m.full = work + folder + L"\\pc.json";
-    m.line = L"kcreport: \u65E0\u6CD5\u5199\u5165 \"" + m.typed + L"\"\uFF08\u5B8C\u6574\u8DEF\u5F84 \"" + m.full +
-             L"\"\uFF09\uFF1A\u6587\u4EF6\u5939\u4E0D\u5B58\u5728\uFF08\u9519\u8BEF 3\uFF09";
-    // kcreport: 无法写入 "…"（完整路径 "…"）：文件夹不存在（错误 3）
+    m.line = L"kcreport: 无法写入 \"" + m.typed + L"\"（完整路径 \"" + m.full + L"\"）：文件夹不存在（错误 3）";
     return m;
 }
 
