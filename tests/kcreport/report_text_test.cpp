@@ -41,22 +41,25 @@ TEST(GbkText, CleanValueMakesOneTidyLine) {
 }
 
 TEST(CommandLine, ReportNameFromTheBatchLineAndUnsafeNamesRefused) {
-    auto options = parse_command_line("/r kcp /ini /SILENT /HW /NOICONS cpu.rpf");
+    auto options = parse_command_line(L"/r kcp /ini /SILENT /HW /NOICONS cpu.rpf");
     ASSERT_TRUE(options);
     EXPECT_EQ(options->report_name, "kcp");
-    options = parse_command_line("-R \"Report-2.x\" /INI");
+    options = parse_command_line(L"-R \"Report-2.x\" /INI");
     ASSERT_TRUE(options);
     EXPECT_EQ(options->report_name, "Report-2.x");
-    options = parse_command_line("/ini /silent");
+    options = parse_command_line(L"/ini /silent");
     ASSERT_TRUE(options);
     EXPECT_EQ(options->report_name, "report");
 
-    const char* refused[] = {
-        "/r", "/r ..", "/r ..\\..\\Windows\\x", "/r a/b", "/r a\\b", "/r C:x", "/r .hidden", "/r name.",
-        "/r con", "/r NUL.txt", "/r COM1", "/r lpt9.ini", "/r \"two words\"", "/r 名字",
-        "/r aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",  // 65
+    const wchar_t* refused[] = {
+        L"/r", L"/r ..", L"/r ..\\..\\Windows\\x", L"/r a/b", L"/r a\\b", L"/r C:x", L"/r .hidden", L"/r name.",
+        L"/r con", L"/r NUL.txt", L"/r COM1", L"/r lpt9.ini", L"/r \"two words\"", L"/r 名字",
+        L"/r k\u0441p",  // a Cyrillic letter that looks Latin
+        L"/r aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",  // 65
     };
-    for (const char* line : refused) EXPECT_FALSE(parse_command_line(line)) << line;
+    for (std::size_t i = 0; i < sizeof refused / sizeof refused[0]; ++i) {
+        EXPECT_FALSE(parse_command_line(refused[i])) << "case " << i;
+    }
     EXPECT_TRUE(is_safe_report_name(std::string(64, 'a')));
     EXPECT_TRUE(is_safe_report_name("COM10"));
 }

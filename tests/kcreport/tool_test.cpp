@@ -1,5 +1,5 @@
 // kcreport.exe started the way hwcheck starts it: from its batch file in a
-// fresh work folder, then its report read back with the profile reader.
+// fresh work folder, then its report read back.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -113,10 +113,23 @@ private:
     bool tool_copied_ = false;
 };
 
+// A key's value, found in the report's code page 936 bytes as they are. The
+// system's profile reader would decode the file with the ANSI code page,
+// which under 932 reads "器1" as one character and every 硬盘驱动器N as the
+// same key.
 std::string read_key(const std::string& ini, const char* section, const std::string& key) {
-    std::vector<char> buffer(10240, '\0');
-    GetPrivateProfileStringA(section, key.c_str(), "", buffer.data(), static_cast<DWORD>(buffer.size()), ini.c_str());
-    return buffer.data();
+    std::ifstream in(ini, std::ios::binary);
+    const std::string header = "[" + std::string(section) + "]", start = key + "=";
+    bool in_section = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            in_section = line == header;
+        } else if (in_section && line.compare(0, start.size(), start) == 0) {
+            return line.substr(start.size());
+        }
+    }
+    return "";
 }
 
 // Memory the machine has, in MB, as the system tells it.

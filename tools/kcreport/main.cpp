@@ -22,17 +22,17 @@ constexpr int kExitBadCommandLine = 2;
 constexpr int kExitNotWritten = 3;
 constexpr unsigned kUtf8 = 65001;  // CP_UTF8
 
-void tell(const Text& line) { kcreport::write_stream(kcreport::Stream::Err, line + "\r\n", kcreport::kReportCodePage); }
+void tell(const kcreport::Message& line) { kcreport::write_line(kcreport::Stream::Err, line); }
 
-void tell_write_failure(const std::string& path, unsigned long error) {
-    tell(kcreport::write_failure_message(kcreport::full_path(path), error, kcreport::system_error_text(error)));
+void tell_write_failure(const kcreport::Message& what, unsigned long error) {
+    tell(kcreport::write_failure_message(what, error, kcreport::system_error_text(error)));
 }
 
 // False, with the reason told, when standard output takes no bytes.
 bool write_out(const std::string& bytes, unsigned code_page) {
     if (kcreport::write_stream(kcreport::Stream::Out, bytes, code_page)) return true;
-    unsigned long result = ::GetLastError();
-    tell(kcreport::write_failure_message("标准输出", result, kcreport::system_error_text(result)));
+    unsigned long error = ::GetLastError();
+    tell_write_failure(kcreport::Message("\"标准输出\""), error);
     return false;
 }
 
@@ -44,9 +44,9 @@ int main() {
     // No "insert a disk" boxes from empty card readers while disks are probed.
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
-    const char* command_line = ::GetCommandLineA();
-    Text error;
-    auto options = kcreport::parse_command_line(kcreport::arguments_of(command_line ? command_line : ""), &error);
+    const wchar_t* command_line = ::GetCommandLineW();
+    kcreport::Message error;
+    auto options = kcreport::parse_command_line(kcreport::arguments_of(command_line ? command_line : L""), &error);
     if (!options) {
         tell(error);
         return kExitBadCommandLine;
@@ -60,10 +60,10 @@ int main() {
     if (options->json || options->windows11) inventory.windows11 = kcreport::read_windows11_facts(inventory);
     int exit_code = kExitWritten;
     if (options->write_ini) {
-        std::string path;
+        std::wstring path;
         unsigned long result = kcreport::write_report(options->report_name, kcreport::ini_report(inventory).render(), &path);
         if (result != 0) {
-            tell_write_failure(path, result);
+            tell_write_failure(kcreport::quoted_path(path, path), result);
             exit_code = kExitNotWritten;
         }
     }
@@ -76,7 +76,8 @@ int main() {
         } else {
             unsigned long result = kcreport::write_file_atomically(options->json_path, json);
             if (result != 0) {
-                tell_write_failure(options->json_path, result);
+                const std::wstring& given = options->json_path;
+                tell_write_failure(kcreport::quoted_path(given, kcreport::full_path(given)), result);
                 exit_code = kExitNotWritten;
             }
         }
@@ -90,6 +91,8 @@ int main() {
             exit_code = kcreport::windows11_exit_code(kcreport::windows11_verdict(*inventory.windows11));
         }
     }
-    if (!inventory.failed_parts.empty()) tell(kcreport::partial_report_message(kcreport::failed_parts_text(inventory)));
+    if (!inventory.failed_parts.empty()) {
+        tell(kcreport::Message(kcreport::partial_report_message(kcreport::failed_parts_text(inventory))));
+    }
     return exit_code;
 }

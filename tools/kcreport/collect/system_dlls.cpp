@@ -22,15 +22,17 @@ void restrict_dll_search() {
 }
 
 win::unique_hmodule load_system_library(const char* file_name) {
-    char folder[MAX_PATH];
-    UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
+    // Wide, like every path of the tool: the system folder's name is not
+    // bound to the ANSI code page either.
+    wchar_t folder[MAX_PATH];
+    UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return {};
-    std::string path(folder, length);
-    if (path.back() != '\\') path += '\\';
-    path += file_name;
+    std::wstring path(folder, length);
+    if (path.back() != L'\\') path += L'\\';
+    for (const char* c = file_name; *c; ++c) path += static_cast<wchar_t>(static_cast<unsigned char>(*c));
     // With a full path, the altered search also looks for the DLL's own
     // imports in the system folder first.
-    return win::unique_hmodule(::LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    return win::unique_hmodule(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 }  // namespace kcreport::sys

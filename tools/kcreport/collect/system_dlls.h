@@ -13,7 +13,7 @@ namespace kcreport::sys {
 // it, and takes the current folder out of the search everywhere else.
 void restrict_dll_search();
 
-// Loads a DLL from the system folder by its full path.
+// Loads a DLL from the system folder by its full path; `file_name` is ASCII.
 win::unique_hmodule load_system_library(const char* file_name);
 
 }  // namespace kcreport::sys

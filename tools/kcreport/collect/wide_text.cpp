@@ -16,6 +16,52 @@ Text to_report_text(const wchar_t* text, std::size_t length) {
 
 Text to_report_text(const std::wstring& text) { return to_report_text(text.c_str(), text.size()); }
 
+std::wstring from_report_text(const Text& text) {
+    if (text.empty()) return {};
+    int length = static_cast<int>(text.size());
+    int size = ::MultiByteToWideChar(kReportCodePage, 0, text.data(), length, nullptr, 0);
+    if (size <= 0) return {};
+    std::wstring out(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(kReportCodePage, 0, text.data(), length, &out[0], size);
+    return out;
+}
+
+namespace {
+
+constexpr unsigned kGb18030CodePage = 54936;
+
+// `text` in code page 936; false when some character has no form there.
+// No best fit: a character 936 lacks must not turn into a look-alike.
+bool to_report_text_exactly(const wchar_t* text, int length, Text* out) {
+    BOOL lost = FALSE;
+    int size = ::WideCharToMultiByte(kReportCodePage, WC_NO_BEST_FIT_CHARS, text, length, nullptr, 0, nullptr, &lost);
+    if (size <= 0 || lost) return false;
+    out->resize(static_cast<std::size_t>(size));
+    ::WideCharToMultiByte(kReportCodePage, WC_NO_BEST_FIT_CHARS, text, length, &(*out)[0], size, nullptr, nullptr);
+    return true;
+}
+
+}  // namespace
+
+Text to_stream_text(const std::wstring& text) {
+    Text whole;
+    if (text.empty() || to_report_text_exactly(text.data(), static_cast<int>(text.size()), &whole)) return whole;
+    for (std::size_t at = 0; at < text.size();) {
+        int length = IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1]) ? 2 : 1;
+        Text one;
+        if (!to_report_text_exactly(text.data() + at, length, &one)) {
+            // GB18030 takes no flags and reports no lost characters.
+            const wchar_t* character = text.data() + at;
+            int size = ::WideCharToMultiByte(kGb18030CodePage, 0, character, length, nullptr, 0, nullptr, nullptr);
+            one = size > 0 ? Text(static_cast<std::size_t>(size), '\0') : Text("?");
+            if (size > 0) ::WideCharToMultiByte(kGb18030CodePage, 0, character, length, &one[0], size, nullptr, nullptr);
+        }
+        whole += one;
+        at += static_cast<std::size_t>(length);
+    }
+    return whole;
+}
+
 Text firmware_to_report_text(const std::string& bytes) {
     if (bytes.empty()) return {};
     bool ascii = true;

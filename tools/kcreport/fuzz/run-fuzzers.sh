@@ -53,13 +53,16 @@ PY
 status=0
 seed_line=$out/corpus/command_line/batch-line
 mkdir -p "$out/corpus/command_line"
-printf '%s' 'kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf' > "$seed_line"
-printf '%s' '"C:\kc\kcreport.exe" /json "out file.json" /serials' > "$out/corpus/command_line/json-line"
+# The command line is UTF-16, as the system hands it over.
+printf '%s' 'kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf' | iconv -f UTF-8 -t UTF-16LE > "$seed_line"
+printf '%s' '"C:\kc\kcreport.exe" /json "보고서 🙂.json" /serials' | iconv -f UTF-8 -t UTF-16LE \
+  > "$out/corpus/command_line/json-line"
 
 for target in smbios edid storage_descriptor text command_line; do
   echo "== fuzz_$target: building"
   extra=()
-  [ "$target" = command_line ] && extra=("$root/tools/kcreport/report/command_line.cpp")
+  [ "$target" = command_line ] && extra=("$root/tools/kcreport/report/command_line.cpp"
+                                         "$root/tools/kcreport/report/message.cpp")
   "$CXX" "${flags[@]}" "$here/fuzz_$target.cpp" "${sources[@]}" "${extra[@]}" -o "$out/fuzz_$target"
   mkdir -p "$out/corpus/$target"
   echo "== fuzz_$target: running ${seconds}s"

@@ -1,6 +1,5 @@
 #include "tools/kcreport/report/command_line.h"
 
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -10,16 +9,18 @@ namespace {
 constexpr std::size_t kMaxNameLength = 64;
 const char kHint[] = "输入 kcreport /? 查看用法。";
 
-std::vector<std::string> split_arguments(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
+bool is_blank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+std::vector<std::wstring> split_arguments(const std::wstring& line) {
+    std::vector<std::wstring> words;
+    std::wstring word;
     bool quoted = false;
     bool in_word = false;
-    for (char c : line) {
-        if (c == '"') {
+    for (wchar_t c : line) {
+        if (c == L'"') {
             quoted = !quoted;
             in_word = true;
-        } else if (!quoted && (c == ' ' || c == '\t')) {
+        } else if (!quoted && is_blank(c)) {
             if (in_word) words.push_back(word);
             word.clear();
             in_word = false;
@@ -32,51 +33,74 @@ std::vector<std::string> split_arguments(const std::string& line) {
     return words;
 }
 
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// Switch names and the .rpf ending are ASCII; nothing else is changed.
+std::wstring upper(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    }
     return text;
 }
 
-bool is_switch(const std::string& word) { return word.size() > 1 && (word[0] == '/' || word[0] == '-'); }
+std::string upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+bool is_switch(const std::wstring& word) { return word.size() > 1 && (word[0] == L'/' || word[0] == L'-'); }
 
 // "/json", "-JSON" and "--json" all name "JSON".
-std::string switch_name(const std::string& word) {
-    std::size_t skip = word.compare(0, 2, "--") == 0 ? 2 : 1;
+std::wstring switch_name(const std::wstring& word) {
+    std::size_t skip = word.compare(0, 2, L"--") == 0 ? 2 : 1;
     return upper(word.substr(skip));
 }
 
-bool is_help(const std::string& word) {
+bool is_help(const std::wstring& word) {
     if (!is_switch(word)) return false;
-    std::string name = switch_name(word);
-    return name == "?" || name == "H" || name == "HELP";
+    std::wstring name = switch_name(word);
+    return name == L"?" || name == L"H" || name == L"HELP";
 }
 
-bool ends_with(const std::string& text, const char* suffix) {
-    std::string tail = suffix;
+bool ends_with(const std::wstring& text, const wchar_t* suffix) {
+    std::wstring tail = suffix;
     return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::optional<Options> refuse(Text* error, Text message) {
-    // The message quotes the caller's words, which may hold line breaks.
-    for (char& c : message) {
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+// The word as ASCII; false when it holds anything else.
+bool to_ascii(const std::wstring& word, std::string* ascii) {
+    ascii->clear();
+    for (wchar_t c : word) {
+        if (static_cast<unsigned long>(c) >= 0x80) return false;
+        ascii->push_back(static_cast<char>(c));
     }
-    if (error) *error = "kcreport: " + message + kHint;
+    return true;
+}
+
+// "<before>"word"<after>", the word as the caller gave it.
+Message quoting(const char* before, const std::wstring& word, const char* after) {
+    Message message(before);
+    message.add("\"").add_given(word).add("\"").add(after);
+    return message;
+}
+
+std::optional<Options> refuse(Message* error, const Message& message) {
+    if (error) *error = Message("kcreport: ").add(message).add(kHint);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::string arguments_of(const std::string& command_line) {
+std::wstring arguments_of(const std::wstring& command_line) {
     std::size_t pos = 0;
-    if (!command_line.empty() && command_line[0] == '"') {
+    if (!command_line.empty() && command_line[0] == L'"') {
         // A quoted name ends at its closing quote, blank or not.
-        pos = command_line.find('"', 1);
-        pos = pos == std::string::npos ? command_line.size() : pos + 1;
+        pos = command_line.find(L'"', 1);
+        pos = pos == std::wstring::npos ? command_line.size() : pos + 1;
     } else {
-        while (pos < command_line.size() && command_line[pos] != ' ' && command_line[pos] != '\t') ++pos;
+        while (pos < command_line.size() && !is_blank(command_line[pos])) ++pos;
     }
-    while (pos < command_line.size() && (command_line[pos] == ' ' || command_line[pos] == '\t')) ++pos;
+    while (pos < command_line.size() && is_blank(command_line[pos])) ++pos;
     return command_line.substr(pos);
 }
 
@@ -102,10 +126,10 @@ bool is_safe_report_name(const std::string& name) {
     return true;
 }
 
-std::optional<Options> parse_command_line(const std::string& arguments, Text* error) {
+std::optional<Options> parse_command_line(const std::wstring& arguments, Message* error) {
     Options options;
-    std::vector<std::string> words = split_arguments(arguments);
-    for (const std::string& word : words) {
+    std::vector<std::wstring> words = split_arguments(arguments);
+    for (const std::wstring& word : words) {
         if (is_help(word)) {
             options.action = Action::Help;
             return options;
@@ -113,38 +137,40 @@ std::optional<Options> parse_command_line(const std::string& arguments, Text* er
     }
     bool ini_asked = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
+        const std::wstring& word = words[i];
         if (!is_switch(word)) {
             // The profile of the batch line ("cpu.rpf"): accepted and ignored.
-            if (ends_with(upper(word), ".RPF")) continue;
-            return refuse(error, "多余的参数 \"" + word + "\"。");
+            if (ends_with(upper(word), L".RPF")) continue;
+            return refuse(error, quoting("多余的参数 ", word, "。"));
         }
-        std::string name = switch_name(word);
-        if (name == "R") {
-            if (i + 1 >= words.size() || is_switch(words[i + 1])) return refuse(error, "选项 \"" + word + "\" 缺少报告名。");
-            options.report_name = words[++i];
-            if (!is_safe_report_name(options.report_name)) {
-                return refuse(error, "报告名 \"" + options.report_name +
-                                         "\" 不可用（只可用字母、数字、-、_ 和 .，最多 64 个字符）。");
+        std::wstring name = switch_name(word);
+        if (name == L"R") {
+            if (i + 1 >= words.size() || is_switch(words[i + 1])) {
+                return refuse(error, quoting("选项 ", word, " 缺少报告名。"));
+            }
+            const std::wstring& report_name = words[++i];
+            if (!to_ascii(report_name, &options.report_name) || !is_safe_report_name(options.report_name)) {
+                return refuse(error, quoting("报告名 ", report_name,
+                                             " 不可用（只可用字母、数字、-、_ 和 .，最多 64 个字符）。"));
             }
             ini_asked = true;
-        } else if (name == "INI") {
+        } else if (name == L"INI") {
             ini_asked = true;
-        } else if (name == "JSON") {
+        } else if (name == L"JSON") {
             options.json = true;
             if (i + 1 < words.size() && !is_switch(words[i + 1])) options.json_path = words[++i];
-        } else if (name == "WIN11") {
+        } else if (name == L"WIN11") {
             options.windows11 = true;
-        } else if (name == "SERIALS") {
+        } else if (name == L"SERIALS") {
             options.serials = true;
-        } else if (name == "SILENT" || name == "HW" || name == "NOICONS") {
+        } else if (name == L"SILENT" || name == L"HW" || name == L"NOICONS") {
             // Switches of the batch line; the tool never opens a window anyway.
         } else {
-            return refuse(error, "未知选项 \"" + word + "\"。");
+            return refuse(error, quoting("未知选项 ", word, "。"));
         }
     }
     if (options.windows11 && options.json && options.json_path.empty()) {
-        return refuse(error, "/win11 的表格写到屏幕，同时使用时请给 /json 一个文件名。");
+        return refuse(error, Message("/win11 的表格写到屏幕，同时使用时请给 /json 一个文件名。"));
     }
     options.write_ini = !(options.json || options.windows11) || ini_asked;
     return options;
@@ -184,7 +210,16 @@ Text usage_text() {
            "  kcreport /r kcp /ini        INI 写到 Reports\\kcp.ini\r\n";
 }
 
-Text write_failure_message(const std::string& path, unsigned long error_code, const Text& system_message) {
+Message quoted_path(const std::wstring& given, const std::wstring& full) {
+    Message message("\"");
+    message.add_given(given).add("\"");
+    if (!full.empty() && full != given) message.add("（完整路径 \"").add_given(full).add("\"）");
+    return message;
+}
+
+Message write_failure_message(const Message& what, unsigned long error_code, const std::wstring& system_message) {
+    Message message("kcreport: 无法写入 ");
+    message.add(what).add("：");
     Text reason;
     switch (error_code) {
         case 2:   // ERROR_FILE_NOT_FOUND
@@ -214,17 +249,23 @@ Text write_failure_message(const std::string& path, unsigned long error_code, co
             reason = "路径或文件名无效";
             break;
         default: {
-            reason = system_message;
-            while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ' ||
-                                       reason.back() == '.')) {
-                reason.pop_back();
+            std::wstring text = system_message;
+            // The system's sentences end in a line break and a full stop, which
+            // would sit oddly before the code in brackets.
+            while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
+                                     text.back() == L'.' || text.back() == 0x3002)) {
+                text.pop_back();
             }
-            if (reason.empty()) reason = "系统错误";
+            if (text.empty()) {
+                reason = "系统错误";
+            } else {
+                message.add_given(text);
+            }
         }
     }
     char code[32];
     std::snprintf(code, sizeof code, "（错误 %lu）", error_code);
-    return "kcreport: 无法写入 \"" + path + "\"：" + reason + code;
+    return message.add(reason).add(code);
 }
 
 Text partial_report_message(const Text& failed_parts) {

@@ -1,13 +1,16 @@
 // The tool's command line. hwcheck's batch line
 //   kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf
 // must keep working exactly as it always has; the rest is for people who
-// run the tool themselves.
+// run the tool themselves. The line is the UTF-16 the system holds
+// (GetCommandLineW), so a path keeps every character whatever the ANSI code
+// page.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "base/types.h"
+#include "tools/kcreport/report/message.h"
 
 namespace kcreport {
 
@@ -15,10 +18,10 @@ enum class Action { Report, Help };
 
 struct Options {
     Action action = Action::Report;
-    std::string report_name = "report";  // checked: safe as a file name in Reports
+    std::string report_name = "report";  // checked: safe as a file name in Reports, so ASCII
     bool write_ini = true;               // Reports\<report_name>.ini
     bool json = false;
-    std::string json_path;  // empty: standard output
+    std::wstring json_path;  // as given; empty: standard output
     bool serials = false;
     bool windows11 = false;  // the Windows 11 check as a table on standard output
 };
@@ -29,11 +32,11 @@ struct Options {
 // Without /json and /win11 the INI report is written; with either, only
 // when /r or /ini asks for it as well. /win11 takes standard output, so
 // JSON then needs a file.
-std::optional<Options> parse_command_line(const std::string& arguments, Text* error = nullptr);
+std::optional<Options> parse_command_line(const std::wstring& arguments, Message* error = nullptr);
 
 // What follows the program's name in a whole command line as
 // GetCommandLine gives it (the name may be quoted).
-std::string arguments_of(const std::string& command_line);
+std::wstring arguments_of(const std::wstring& command_line);
 
 // Letters, digits, '-', '_' and '.', 1 to 64 characters, not starting with
 // a dot, no "..", and no DOS device name (CON, NUL, COM1 ...).
@@ -42,9 +45,15 @@ bool is_safe_report_name(const std::string& name);
 // The help text, CRLF lines in code page 936.
 Text usage_text();
 
-// One line for a report that could not be written: the path and why, from
-// the system's error code (and its own message for codes without ours).
-Text write_failure_message(const std::string& path, unsigned long error_code, const Text& system_message);
+// A path for a message: in quotes as given, followed by the full path it
+// names when that reads differently (relative, "..", '/').
+Message quoted_path(const std::wstring& given, const std::wstring& full);
+
+// One line for a report that could not be written: what (quoted_path, or
+// our own words for a stream) and why, from the system's error code, in our
+// words for the common codes, else in the system's own (`system_message`,
+// FormatMessage's text for the code).
+Message write_failure_message(const Message& what, unsigned long error_code, const std::wstring& system_message);
 
 // One line naming the parts of a partial report.
 Text partial_report_message(const Text& failed_parts);
