@@ -9,7 +9,8 @@
 # Usage: tools/measure/screenshots.sh [folder]
 #   the result look for the 9- and 12-entry reports of tests/e2e/reports/
 #   (the program built with the stand-in report tool);
-#   HW_SHOTS=main, results or gallery takes only those (default: all);
+#   the result look under code pages 1252, 950 and 932 (main-result-cp*.png);
+#   HW_SHOTS=main, results, locales or gallery takes only those (default: all);
 #   HW_SHOTS_BUILD names another build folder.
 # Needs a build (scripts/build); uses the shipped 32-bit program where 32-bit
 # Wine runs, else the 64-bit test build.
@@ -92,6 +93,24 @@ fixture_result_shots() {
   echo "written to $out: main-result-nine.png main-result-twelve.png"
 }
 
+# The result look under other Windows language settings (Wine takes the
+# ANSI code page from the locale): the same texts in the same glyphs.
+locale_result_shots() {
+  local setting locale_name code_page pid names=()
+  for setting in en_US.UTF-8:1252 zh_TW.UTF-8:950 ja_JP.UTF-8:932; do
+    locale_name=${setting%%:*} code_page=${setting##*:}
+    rm -rf "$HW_SCRATCH/d/ravovuv"
+    LC_ALL=$locale_name hw_wine "$(hw_windows_path "$build/bin/hwcheck.exe")" & pid=$!
+    wait_for_pixel 200 60 || true
+    sleep "${HW_RESULT_WAIT:-15}"
+    import -window root -crop 800x570+50+50 +repage "$out/main-result-cp$code_page.png"
+    names+=("main-result-cp$code_page.png")
+    hw_wineserver -k || true
+    wait "$pid" 2>/dev/null || true
+  done
+  echo "written to $out: ${names[*]}"
+}
+
 gallery_shots() {
   local gallery pid
   gallery=$(hw_windows_path "$build/bin/gallery.exe")
@@ -133,8 +152,9 @@ gallery_shots() {
 }
 
 case "${HW_SHOTS:-all}" in
-  main) main_window_shots; fixture_result_shots ;;
+  main) main_window_shots; fixture_result_shots; locale_result_shots ;;
   results) fixture_result_shots ;;
+  locales) locale_result_shots ;;
   gallery) gallery_shots ;;
-  *) main_window_shots; fixture_result_shots; gallery_shots ;;
+  *) main_window_shots; fixture_result_shots; locale_result_shots; gallery_shots ;;
 esac
