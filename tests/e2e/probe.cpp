@@ -15,6 +15,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include <functional>
@@ -169,8 +170,8 @@ std::vector<HWND> main_windows() {
     return found;
 }
 
-// The program's tray icons: whether the shell has one for the main window
-// (changing an icon that is not there fails), and how many the shell shows.
+// Whether the shell has the main window's tray icon: changing an icon that
+// is not there fails.
 bool has_tray_icon(HWND main) {
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
@@ -179,7 +180,35 @@ bool has_tray_icon(HWND main) {
     return ::Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
 
-int shown_tray_icons() { return TRAY_ICON_COUNT_PLACEHOLDER; }
+// The notification area's icons, of every program, as far as another
+// program can count them; -1 when it cannot. Wine (8.0) shows each icon as a
+// window of its own: in its "Wine System Tray" window when the X display
+// has no tray, as the tray's client when it has one. Windows keeps them as
+// the buttons of a toolbar in the taskbar, and of one more in the overflow
+// area.
+int shown_tray_icons() {
+    const char kWineIcon[] = "__winex11_tray_icon";
+    int wine_icons = 0;
+    for (HWND icon = nullptr; (icon = ::FindWindowExA(nullptr, icon, kWineIcon, nullptr)) != nullptr;) ++wine_icons;
+    if (HWND wine_tray = ::FindWindowA("__winex11_standalone_tray", nullptr))
+        for (HWND icon = nullptr; (icon = ::FindWindowExA(wine_tray, icon, kWineIcon, nullptr)) != nullptr;) ++wine_icons;
+    if (wine_icons > 0) return wine_icons;
+    int buttons = -1;
+    const auto count = [&](HWND toolbar) {
+        if (toolbar) buttons = std::max(buttons, 0) + int(::SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
+    };
+    HWND notify = ::FindWindowExA(::FindWindowA("Shell_TrayWnd", nullptr), nullptr, "TrayNotifyWnd", nullptr);
+    HWND pager = ::FindWindowExA(notify, nullptr, "SysPager", nullptr);
+    if (notify) count(::FindWindowExA(pager ? pager : notify, nullptr, "ToolbarWindow32", nullptr));
+    if (HWND overflow = ::FindWindowA("NotifyIconOverflowWindow", nullptr))
+        count(::FindWindowExA(overflow, nullptr, "ToolbarWindow32", nullptr));
+    return buttons;
+}
+
+// Under Wine the tests' session shows no other program's icons.
+bool wine_tray_shown() {
+    return ::FindWindowA("__winex11_standalone_tray", nullptr) || ::FindWindowA("__winex11_tray_icon", nullptr);
+}
 
 // Starts the program again and waits for that copy to end; its exit code,
 // or STILL_ACTIVE when it did not end in time (then it is ended).
@@ -223,7 +252,12 @@ void expect_a_second_start_to_show(HWND main) {
     EXPECT_EQ(program_processes(), 1);
     EXPECT_EQ(main_windows(), std::vector<HWND>{main});
     EXPECT_TRUE(has_tray_icon(main));
-    EXPECT_EQ(shown_tray_icons(), icons_before);
+    if (icons_before < 0) {
+        std::printf("[  NOTE    ] this system does not let another program count the notification area's icons\n");
+    } else {
+        EXPECT_EQ(shown_tray_icons(), icons_before);
+        if (wine_tray_shown()) EXPECT_EQ(shown_tray_icons(), 1);
+    }
     const FILETIME tool_after = written_at(kTool), run_after = written_at(kToolRun);
     EXPECT_EQ(::CompareFileTime(&tool_before, &tool_after), 0) << "the tool was written again";
     EXPECT_EQ(::CompareFileTime(&run_before, &run_after), 0) << "the tool ran again";
@@ -332,7 +366,6 @@ TEST(Success, DetectsShowsTheSummaryAndRecommends) {
 TEST(Success, ASecondStartWhileTheResultShowsLeavesOneCopy) {
     HWND main = find_main_window();
     ASSERT_TRUE(main);
-    ASSERT_EQ(shown_tray_icons(), 1);
     expect_a_second_start_to_show(main);
 }
 
