@@ -38,7 +38,9 @@ bool OneCopyGuard::claim(const OneCopyNames& names) {
         DWORD waited = WAIT_FAILED;
         if (mutex_) waited = ::WaitForSingleObject(mutex_.get(), 0);
         const OneCopyLock lock = one_copy_lock(bool(mutex_), create_error, waited);
-        HWND running = lock == OneCopyLock::held_elsewhere ? ::FindWindowW(names.window_class, nullptr) : nullptr;
+        HWND running = lock == OneCopyLock::held_elsewhere && names.window_class
+                           ? ::FindWindowW(names.window_class, nullptr)
+                           : nullptr;
         const bool time_left = ::GetTickCount() - start < names.wait_milliseconds;
         switch (next_one_copy_step(lock, running != nullptr, time_left)) {
         case OneCopyStep::run:
