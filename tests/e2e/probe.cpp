@@ -159,14 +159,16 @@ int program_processes() {
     return count;
 }
 
+BOOL CALLBACK collect_main_window(HWND window, LPARAM list) {
+    char name[64] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    if (std::strcmp(name, app::kMainWindowClass) == 0) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
 std::vector<HWND> main_windows() {
     std::vector<HWND> found;
-    ::EnumWindows([](HWND window, LPARAM list) {
-        char name[64] = {};
-        ::GetClassNameA(window, name, sizeof name);
-        if (std::strcmp(name, app::kMainWindowClass) == 0) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
+    ::EnumWindows(collect_main_window, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
