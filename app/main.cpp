@@ -2,6 +2,7 @@
 // main window and the message loop; then an orderly end.
 #include "app/detection/win32_platform.h"
 #include "app/main_window.h"
+#include "app/one_copy.h"
 #include "base/win_handles.h"
 #include "skin/engine.h"
 #include "resources/blobs.h"
@@ -10,6 +11,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -20,6 +22,14 @@ const unsigned kMonitorStopWaitMilliseconds = 3000;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     detection::remove_current_folder_from_dll_search();
+
+    // One copy per user session: a later start shows the running copy's
+    // window and ends here, before it makes a window, a tray icon or the
+    // work folder. This copy lets the mutex go last, once everything ended.
+    app::OneCopyNames one_copy_names;
+    one_copy_names.window_class = app::kMainWindowClass;
+    app::OneCopyGuard one_copy;
+    if (!one_copy.claim(one_copy_names)) return 0;
 
     app::ProgramObjects objects;
 

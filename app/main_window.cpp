@@ -8,6 +8,7 @@
 #include "app/detection/workspace.h"
 #include "app/drawing_board.h"
 #include "app/main_window_view.h"
+#include "app/one_copy.h"
 #include "app/picture_paint.h"
 #include "app/product.h"
 #include "app/summary_columns.h"
@@ -99,17 +100,24 @@ bool MainWindow::load(HINSTANCE instance) {
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = window_proc;
     window_class.hInstance = instance;
-    window_class.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
+    // The program's icon at the system's sizes: the big one for Alt+Tab,
+    // the small one for the taskbar.
+    icon_ = load_program_icon(instance, ::GetSystemMetrics(SM_CXICON));
+    small_icon_ = load_program_icon(instance, ::GetSystemMetrics(SM_CXSMICON));
+    window_class.hIcon = icon_.get();
+    window_class.hIconSm = small_icon_.get();
     window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kMainWindowClass;
     if (!::RegisterClassExW(&window_class)) return false;
+    show_request_ = show_request_message();
     // No system frame: the skin draws caption, buttons and border, so the
     // form's 800 x 570 are the whole window.
     const DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     window_ = ::CreateWindowExW(0, kMainWindowClass, gbk::to_wide(kMainWindowTitle).c_str(), style, kFormX, kFormY, kFormWidth,
                                 kFormHeight, nullptr, nullptr, instance, this);
     if (!window_) return false;
+    accept_show_request_from_any_copy(window_, show_request_);
     create_controls();
     on_created();
     ::ShowWindow(window_, SW_SHOW);
@@ -179,7 +187,9 @@ void MainWindow::on_created() {
 
     // Tray menu and icon.
     build_tray_menu(window_);
-    tray_icon_.add(window_, kMsgTrayEvent, resources::blob(IDR_TRAY_ICO), kProductName);
+    // At the notification area's own size, so it stays sharp at any DPI.
+    tray_icon_.add(window_, kMsgTrayEvent,
+                   load_program_icon(::GetModuleHandleW(nullptr), ::GetSystemMetrics(SM_CXSMICON)), kProductName);
     taskbar_created_ = ::RegisterWindowMessageW(L"TaskbarCreated");
 
     // Labels.
@@ -300,6 +310,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
         if (message == taskbar_created_ && taskbar_created_ != 0) {
             tray_icon_.restore();
+            return 0;
+        }
+        if (message == show_request_ && show_request_ != 0) {
+            show_on_request(window_);
             return 0;
         }
         break;

@@ -9,6 +9,7 @@
 #include "controls/canvas_panel.h"
 #include "controls/crystal_progress_bar.h"
 #include "controls/image_strip.h"
+#include "product_version.h"
 #include "gfx/image.h"
 #include "skin/window_record.h"
 
@@ -40,7 +41,7 @@ enum ControlId : int {
 };
 
 inline constexpr wchar_t kMainWindowClass[] = L"HwCheckMainWindow";
-inline constexpr char kMainWindowTitle[] = "酷查一键检测硬件 1.5.5";
+inline constexpr char kMainWindowTitle[] = "酷查一键检测硬件 " HW_VERSION_TEXT;
 
 // Objects that live from program start to process end, created in this order
 // and freed by release() in the same order.
@@ -105,8 +106,10 @@ private:
     HWND stage_label_ = nullptr;      // 检测提示标签
     HWND value_label_ = nullptr;      // 标签1
     HWND waiting_board_ = nullptr;    // 画板1
+    win::unique_hicon icon_, small_icon_;  // the window class's
     TrayIcon tray_icon_;
     UINT taskbar_created_ = 0;
+    UINT show_request_ = 0;  // from a later start of the program (app/one_copy.h)
     UiWorkQueue ui_work_;
     std::atomic<bool> closing_{false};
     bool result_shown_ = false;

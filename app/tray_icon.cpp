@@ -1,8 +1,11 @@
 #include "app/tray_icon.h"
 
+#include "resources/resource_ids.h"
+
 #include <shellapi.h>
 
 #include <cstring>
+#include <utility>
 
 #include "base/gbk_wide.h"
 
@@ -12,10 +15,6 @@ namespace {
 
 const UINT kTrayIconId = 1;
 const std::size_t kTooltipBytes = 62;
-
-std::uint32_t read_le32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 }  // namespace
 
@@ -29,24 +28,16 @@ TrayEventKind tray_event_kind(LPARAM notification) {
     }
 }
 
-win::unique_hicon icon_from_ico_bytes(const ResourceBlob& ico) {
-    // ICONDIR (6 bytes), then 16-byte entries: size of the picture at +8,
-    // its offset at +12.
-    if (ico.size < 6 + 16 || ico.data[2] != 1 || ico.data[4] == 0) return win::unique_hicon();
-    const std::uint32_t bytes = read_le32(ico.data + 6 + 8);
-    const std::uint32_t offset = read_le32(ico.data + 6 + 12);
-    if (offset > ico.size || bytes > ico.size - offset || bytes == 0) return win::unique_hicon();
-    const int width = ico.data[6] ? ico.data[6] : 256;
-    const int height = ico.data[7] ? ico.data[7] : 256;
-    return win::unique_hicon(::CreateIconFromResourceEx(const_cast<PBYTE>(ico.data + offset), bytes, TRUE,
-                                                        0x00030000, width, height, LR_DEFAULTCOLOR));
+win::unique_hicon load_program_icon(HINSTANCE instance, int size) {
+    return win::unique_hicon(static_cast<HICON>(
+        ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
 }
 
-bool TrayIcon::add(HWND owner, UINT callback_message, const ResourceBlob& ico, const Text& tooltip) {
+bool TrayIcon::add(HWND owner, UINT callback_message, win::unique_hicon icon, const Text& tooltip) {
     remove();
     owner_ = owner;
     callback_message_ = callback_message;
-    icon_ = icon_from_ico_bytes(ico);
+    icon_ = std::move(icon);
     tooltip_ = cut_tooltip(tooltip, kTooltipBytes);
     shown_ = notify(NIM_ADD);
     return shown_;

@@ -13,8 +13,9 @@ namespace app {
 enum TrayEventKind { kTrayNone = 0, kTrayLeftUp = 1, kTrayLeftDoubleClick = 2, kTrayContextMenu = 3 };
 TrayEventKind tray_event_kind(LPARAM notification);
 
-// An icon built from the bytes of an ICO file (its first picture).
-win::unique_hicon icon_from_ico_bytes(const ResourceBlob& ico);
+// The program's icon (IDI_PROGRAM) at `size` pixels square, made from the
+// picture of its icon group that suits that size best.
+win::unique_hicon load_program_icon(HINSTANCE instance, int size);
 
 // Cuts a tooltip to at most max_bytes without splitting a double-byte character.
 inline Text cut_tooltip(const Text& tooltip, std::size_t max_bytes) { return gbk::cut(tooltip, max_bytes); }
@@ -27,7 +28,7 @@ public:
     ~TrayIcon() { remove(); }
 
     // Puts up the icon; its mouse notifications come back as callback_message.
-    bool add(HWND owner, UINT callback_message, const ResourceBlob& ico, const Text& tooltip);
+    bool add(HWND owner, UINT callback_message, win::unique_hicon icon, const Text& tooltip);
     // Puts it up again after the notification area was rebuilt.
     bool restore();
     void remove();

@@ -21,7 +21,7 @@ enum TrayItem { kShowHide = 1, kWebSite = 2, kExit = 3 };
 
 void build_tray_menu(HWND main_window) {
     const int menu = skin::create_popup_menu(90, 25);
-    skin::add_popup_item(menu, "显示/隐藏", resources::blob(IDR_TRAY_ICO).copy());
+    skin::add_popup_item(menu, "显示/隐藏", resources::blob(IDR_MENU_SHOW_PNG).copy());
     skin::add_popup_item(menu, "访问官网", resources::blob(IDR_MENU_WEB_PNG).copy());
     skin::add_popup_item(menu, "退出", resources::blob(IDR_MENU_EXIT_PNG).copy());
     skin::set_popup_callback(menu, [main_window](int item) { tray_command(main_window, item); });
@@ -30,7 +30,7 @@ void build_tray_menu(HWND main_window) {
 void on_tray_event(HWND main_window, TrayEventKind kind) {
     if (kind != kTrayContextMenu) return;
     const Text text = ::IsWindowVisible(main_window) ? "隐藏软件" : "显示软件";
-    const ByteBuffer icon = resources::blob(IDR_TRAY_ICO).copy();
+    const ByteBuffer icon = resources::blob(IDR_MENU_SHOW_PNG).copy();
     skin::set_popup_item(kTrayMenu, kShowHide, &text, &icon);
     POINT cursor{};
     ::GetCursorPos(&cursor);
@@ -53,6 +53,15 @@ void show_centred(HWND window) {
                    area.top + (area.bottom - area.top - height) / 2, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(window, SW_SHOW);
+    ::SetForegroundWindow(window);
+}
+
+void show_on_request(HWND window) {
+    if (!::IsWindowVisible(window)) {
+        show_centred(window);
+        return;
+    }
+    if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);
     ::SetForegroundWindow(window);
 }
 

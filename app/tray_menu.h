@@ -20,4 +20,9 @@ void tray_command(HWND main_window, int item);
 // Shows a hidden window centred on the work area and in front.
 void show_centred(HWND window);
 
+// A later start of the program asked for the window: from the tray it shows
+// as the menu's show command shows it; shown, it is restored and brought to
+// the front where it is.
+void show_on_request(HWND window);
+
 }  // namespace app

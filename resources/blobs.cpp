@@ -15,7 +15,7 @@ const char* name_of(int id) {
     case IDR_CONTENT_JPG: return "content.jpg";
     case IDR_WAITING_GIF: return "waiting.gif";
     case IDR_RESULT_JPG: return "result.jpg";
-    case IDR_TRAY_ICO: return "tray.ico";
+    case IDR_MENU_SHOW_PNG: return "menu_show.png";
     case IDR_MENU_WEB_PNG: return "menu_web.png";
     case IDR_MENU_EXIT_PNG: return "menu_exit.png";
     case IDR_CHECKBOX_STRIP_PNG: return "checkbox_strip.png";

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(Tray, EventKinds) {
@@ -25,29 +30,37 @@ TEST(Tray, TooltipIsCutWithoutSplittingACharacter) {
     EXPECT_EQ(app::cut_tooltip(long_tip + "ab", 62), long_tip + "a");
 }
 
-TEST(Tray, IconFromTheEmbeddedIcoFile) {
-    const ResourceBlob ico = resources::blob(IDR_TRAY_ICO);
-    ASSERT_EQ(ico.size, 4286u);
-    win::unique_hicon icon = app::icon_from_ico_bytes(ico);
-    ASSERT_TRUE(icon);
+// The program's icon at a size: the alpha of its picture's top-left corner
+// (outside the rounded square) and of its middle (the magnifier's lens), or
+// -1, -1 when no icon of that size came.
+std::pair<int, int> icon_corner_and_middle_alpha(int size) {
+    win::unique_hicon icon = app::load_program_icon(::GetModuleHandleW(nullptr), size);
+    if (!icon) return {-1, -1};
     ICONINFO info{};
-    ASSERT_TRUE(::GetIconInfo(icon.get(), &info));
-    BITMAP colour{};
-    ::GetObjectA(info.hbmColor, sizeof colour, &colour);
-    EXPECT_EQ(colour.bmWidth, 32);
-    EXPECT_EQ(colour.bmHeight, 32);
-    ::DeleteObject(info.hbmColor);
-    ::DeleteObject(info.hbmMask);
+    if (!::GetIconInfo(icon.get(), &info)) return {-1, -1};
+    win::unique_hbitmap colour(info.hbmColor), mask(info.hbmMask);
+    BITMAP bitmap{};
+    ::GetObjectW(colour.get(), sizeof bitmap, &bitmap);
+    if (bitmap.bmWidth != size || bitmap.bmHeight != size) return {-1, -1};
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB};
+    std::vector<std::uint32_t> pixels(std::size_t(size) * size);
+    win::WindowDC screen(nullptr);
+    if (::GetDIBits(screen.get(), colour.get(), 0, size, pixels.data(), &format, DIB_RGB_COLORS) != size)
+        return {-1, -1};
+    const auto alpha = [&](int x, int y) { return int(pixels[std::size_t(y) * size + x] >> 24); };
+    return {alpha(0, 0), alpha(size * 54 / 128, size * 54 / 128)};
 }
 
-TEST(Tray, BrokenIcoBytesGiveNoIcon) {
-    const std::uint8_t header_only[] = {0, 0, 1, 0, 1, 0};
-    std::uint8_t entry_past_end[6 + 16] = {0, 0, 1, 0, 1, 0, 32, 32};
-    entry_past_end[6 + 8] = 0xFF;   // 255 bytes...
-    entry_past_end[6 + 12] = 0x16;  // ...at offset 22, beyond the file
-    EXPECT_FALSE(app::icon_from_ico_bytes({"", header_only, sizeof header_only}));
-    EXPECT_FALSE(app::icon_from_ico_bytes({"", entry_past_end, sizeof entry_past_end}));
-    EXPECT_FALSE(app::icon_from_ico_bytes({}));
+// The window's, the tray's and the largest icon come from the program's
+// icon group: the 256-pixel one is the group's PNG picture, decoded.
+TEST(Tray, ProgramIconComesAtTheSizesTheSystemAsksFor) {
+    for (const int size : {::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CXICON), 48, 256}) {
+        SCOPED_TRACE(size);
+        const auto [corner, middle] = icon_corner_and_middle_alpha(size);
+        EXPECT_EQ(corner, 0);
+        EXPECT_EQ(middle, 255);
+    }
 }
 
 // "显示/隐藏" hides a visible window, which keeps a minimised state while
@@ -77,6 +90,27 @@ TEST(Tray, ShowHideKeepsAMinimisedStateWhileHiddenAndShowsCentred) {
     EXPECT_EQ(place.bottom - place.top, 100);
     EXPECT_NEAR(place.left, (screen_width - 200) / 2, 1);
     EXPECT_NEAR(place.top, (screen_height - 100) / 2, 1);
+    ::DestroyWindow(main_window);
+}
+
+// A later start's request shows the window from the tray, restores it when
+// minimised, and never hides it (the menu's show/hide item would).
+TEST(Tray, ShowRequestShowsTheWindowWhateverItsState) {
+    const int kShowHideItem = 1;
+    HWND main_window = ::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE | WS_MINIMIZEBOX, 10, 20, 200,
+                                         100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(main_window, nullptr);
+    const std::function<void()> put_in[] = {
+        [] {},
+        [&] { app::tray_command(main_window, kShowHideItem); },  // hidden to the tray
+        [&] { ::ShowWindow(main_window, SW_MINIMIZE); },
+    };
+    for (const auto& state : put_in) {
+        state();
+        app::show_on_request(main_window);
+        EXPECT_TRUE(::IsWindowVisible(main_window));
+        EXPECT_FALSE(::IsIconic(main_window));
+    }
     ::DestroyWindow(main_window);
 }
 

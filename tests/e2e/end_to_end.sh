@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs hwcheck (built with a stand-in report tool) under Wine: with a
-# qualifying drive D:, watched by the probe through detection, tray commands
-# and exit, under the Simplified-Chinese code page and three others; then
-# with only the system drive, which must show the failure message and end. Usage: end_to_end.sh <hwcheck_fixture.exe> <e2e_probe.exe>
+# qualifying drive D:, watched by the probe through detection, second starts
+# (while the result shows, while hidden in the tray), tray commands and
+# exit, under the Simplified-Chinese code page and three others; again, to
+# be ended as by a crash, after which the next start must run; and with only
+# the system drive, which must show the failure message and end.
+# Usage: end_to_end.sh <hwcheck_fixture.exe> <e2e_probe.exe>
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../wine/prefix.sh"
@@ -13,6 +16,8 @@ hw_prepare_prefix
 hw_start_session
 program=$(hw_windows_path "$1")
 probe=$(hw_windows_path "$2")
+# The probe starts more copies of the program itself.
+export HW_E2E_PROGRAM=$program
 
 # Waits for a background program and checks its exit code.
 expect_exit_zero() {
@@ -50,10 +55,15 @@ for setting in en_US.UTF-8:1252 zh_TW.UTF-8:950 ja_JP.UTF-8:932; do
   fi
   rm -rf "$HW_SCRATCH/d/ravovuv"
   LC_ALL=$locale_name hw_wine "$program" & program_pid=$!
-  LC_ALL=$locale_name HW_EXPECTED_CODE_PAGE=$code_page hw_wine "$probe" --gtest_filter='Success.*' ||
+  LC_ALL=$locale_name HW_EXPECTED_CODE_PAGE=$code_page hw_wine "$probe" --gtest_filter='Success.DetectsShowsTheSummaryAndRecommends:Success.ClosesToTheTrayAndExitsAfterConfirmation' ||
     failures=$((failures + 1))
   expect_exit_zero "$program_pid" "hwcheck under $locale_name" || failures=$((failures + 1))
 done
+
+echo "== a copy that crashed"
+hw_wine "$program" & program_pid=$!
+hw_wine "$probe" --gtest_filter='Crash.*' || failures=$((failures + 1))
+wait "$program_pid" || true  # ended by the probe, as by a crash
 
 echo "== only the system drive"
 rm -f "$drive_d"

@@ -2,21 +2,27 @@
 // texts, which controls show, the tray menu and the exit question.
 #include "app/detection/summary.h"
 #include "app/main_window.h"
+#include "app/one_copy.h"
 #include "base/gbk_wide.h"
 #include "skin/popup_menu.h"
 #include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
 #include <windows.h>
 
+#include <commctrl.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,6 +150,127 @@ void set_clipboard_text(HWND owner, const Text& text) {
     ::CloseClipboard();
 }
 
+// The program's processes and main windows, hidden ones too.
+int program_processes() {
+    char program[MAX_PATH] = {};
+    ::GetEnvironmentVariableA("HW_E2E_PROGRAM", program, sizeof program);
+    const std::string name = std::string(program).substr(std::string(program).find_last_of('\\') + 1);
+    int count = 0;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry))
+        if (_stricmp(entry.szExeFile, name.c_str()) == 0) ++count;
+    ::CloseHandle(snapshot);
+    return count;
+}
+
+BOOL CALLBACK collect_main_window(HWND window, LPARAM list) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, int(std::size(name)));
+    if (std::wcscmp(name, app::kMainWindowClass) == 0) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> main_windows() {
+    std::vector<HWND> found;
+    ::EnumWindows(collect_main_window, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Whether the shell has the main window's tray icon: changing an icon that
+// is not there fails.
+bool has_tray_icon(HWND main) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = main;
+    data.uID = 1;
+    return ::Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+// The notification area's icons, of every program, as far as another
+// program can count them; -1 when it cannot. Wine (8.0) shows each icon as a
+// window of its own: in its "Wine System Tray" window when the X display
+// has no tray, as the tray's client when it has one. Windows keeps them as
+// the buttons of a toolbar in the taskbar, and of one more in the overflow
+// area.
+int shown_tray_icons() {
+    const char kWineIcon[] = "__winex11_tray_icon";
+    int wine_icons = 0;
+    for (HWND icon = nullptr; (icon = ::FindWindowExA(nullptr, icon, kWineIcon, nullptr)) != nullptr;) ++wine_icons;
+    if (HWND wine_tray = ::FindWindowA("__winex11_standalone_tray", nullptr))
+        for (HWND icon = nullptr; (icon = ::FindWindowExA(wine_tray, icon, kWineIcon, nullptr)) != nullptr;) ++wine_icons;
+    if (wine_icons > 0) return wine_icons;
+    int buttons = -1;
+    const auto count = [&](HWND toolbar) {
+        if (toolbar) buttons = std::max(buttons, 0) + int(::SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
+    };
+    HWND notify = ::FindWindowExA(::FindWindowA("Shell_TrayWnd", nullptr), nullptr, "TrayNotifyWnd", nullptr);
+    HWND pager = ::FindWindowExA(notify, nullptr, "SysPager", nullptr);
+    if (notify) count(::FindWindowExA(pager ? pager : notify, nullptr, "ToolbarWindow32", nullptr));
+    if (HWND overflow = ::FindWindowA("NotifyIconOverflowWindow", nullptr))
+        count(::FindWindowExA(overflow, nullptr, "ToolbarWindow32", nullptr));
+    return buttons;
+}
+
+// Under Wine the tests' session shows no other program's icons.
+bool wine_tray_shown() {
+    return ::FindWindowA("__winex11_standalone_tray", nullptr) || ::FindWindowA("__winex11_tray_icon", nullptr);
+}
+
+// Starts the program again and waits for that copy to end; its exit code,
+// or STILL_ACTIVE when it did not end in time (then it is ended).
+DWORD run_a_second_copy() {
+    char program[MAX_PATH] = {};
+    ::GetEnvironmentVariableA("HW_E2E_PROGRAM", program, sizeof program);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessA(program, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "could not start " << program << ": " << ::GetLastError();
+        return STILL_ACTIVE;
+    }
+    DWORD exit_code = STILL_ACTIVE;
+    if (::WaitForSingleObject(process.hProcess, DWORD(hw_test::scaled_ms(15000))) == WAIT_OBJECT_0)
+        ::GetExitCodeProcess(process.hProcess, &exit_code);
+    else
+        ::TerminateProcess(process.hProcess, 1);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return exit_code;
+}
+
+FILETIME written_at(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ::GetFileAttributesExA(path, GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+// A second start while `main` runs: it ends at once without a window, a
+// tray icon, a write to the work folder or a start of the tool, and the
+// running copy's window shows.
+void expect_a_second_start_to_show(HWND main) {
+    const char* kTool = "D:\\ravovuv\\kcreport.exe";
+    const char* kToolRun = "D:\\ravovuv\\Reports\\standin-run.txt";
+    const FILETIME tool_before = written_at(kTool), run_before = written_at(kToolRun);
+    const int icons_before = shown_tray_icons();
+    EXPECT_EQ(run_a_second_copy(), 0u) << "the second copy did not end, or not quietly";
+    EXPECT_TRUE(wait_for([&] { return ::IsWindowVisible(main) && !::IsIconic(main); }, 5000))
+        << "the running copy did not show itself";
+    EXPECT_EQ(program_processes(), 1);
+    EXPECT_EQ(main_windows(), std::vector<HWND>{main});
+    EXPECT_TRUE(has_tray_icon(main));
+    if (icons_before < 0) {
+        std::printf("[  NOTE    ] this system does not let another program count the notification area's icons\n");
+    } else {
+        EXPECT_EQ(shown_tray_icons(), icons_before);
+        if (wine_tray_shown()) EXPECT_EQ(shown_tray_icons(), 1);
+    }
+    const FILETIME tool_after = written_at(kTool), run_after = written_at(kToolRun);
+    EXPECT_EQ(::CompareFileTime(&tool_before, &tool_after), 0) << "the tool was written again";
+    EXPECT_EQ(::CompareFileTime(&run_before, &run_after), 0) << "the tool ran again";
+}
+
 int logical_processors() {
     SYSTEM_INFO info;
     ::GetSystemInfo(&info);
@@ -249,6 +376,24 @@ TEST(Success, DetectsShowsTheSummaryAndRecommends) {
     EXPECT_EQ(::GetFileAttributesA("D:\\ravovuv\\cpu.rpf"), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST(Success, ASecondStartWhileTheResultShowsLeavesOneCopy) {
+    HWND main = find_main_window();
+    ASSERT_TRUE(main);
+    expect_a_second_start_to_show(main);
+}
+
+TEST(Success, ASecondStartShowsTheCopyHiddenInTheTray) {
+    HWND main = find_main_window();
+    ASSERT_TRUE(main);
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(wait_for([&] { return !::IsWindowVisible(main); }, 5000)) << "close did not hide the window";
+    expect_a_second_start_to_show(main);
+    // As the tray menu's show command shows it: in the middle of the screen.
+    RECT frame;
+    ::GetWindowRect(main, &frame);
+    EXPECT_NEAR((frame.left + frame.right) / 2, ::GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+}
+
 TEST(Success, ClosesToTheTrayAndExitsAfterConfirmation) {
     HWND main = find_main_window();
     ASSERT_TRUE(main);
@@ -305,6 +450,36 @@ TEST(Success, ClosesToTheTrayAndExitsAfterConfirmation) {
     ASSERT_TRUE(question);
     ::PostMessageA(question, WM_COMMAND, IDYES, 0);
     EXPECT_TRUE(wait_for([&] { return !::IsWindow(main); }, 10000)) << "Yes did not end the program";
+}
+
+// A copy that crashed while another process still had its mutex open (so
+// the mutex lives on, abandoned) keeps nothing from starting.
+TEST(Crash, TheNextStartRunsAfterACopyCrashed) {
+    HWND main = find_main_window();
+    ASSERT_TRUE(main);
+    win::unique_handle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, app::kOneCopyMutexName));
+    ASSERT_TRUE(mutex) << "the running copy holds no one-copy mutex";
+    DWORD process_id = 0;
+    ::GetWindowThreadProcessId(main, &process_id);
+    win::unique_handle crashed(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process_id));
+    ASSERT_TRUE(crashed);
+    ASSERT_TRUE(::TerminateProcess(crashed.get(), 3));
+    ASSERT_EQ(::WaitForSingleObject(crashed.get(), DWORD(hw_test::scaled_ms(10000))), WAIT_OBJECT_0);
+
+    char program[MAX_PATH] = {};
+    ::GetEnvironmentVariableA("HW_E2E_PROGRAM", program, sizeof program);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION next{};
+    ASSERT_TRUE(::CreateProcessA(program, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &next));
+    win::unique_handle next_process(next.hProcess), next_thread(next.hThread);
+    HWND next_main = nullptr;
+    EXPECT_TRUE(wait_for([&] {
+        next_main = ::FindWindowW(app::kMainWindowClass, nullptr);
+        return next_main && next_main != main && ::IsWindowVisible(next_main);
+    }, 30000)) << "the next start did not run";
+    if (next_main) ::PostMessageA(next_main, app::kMsgDestroyRequest, 0, 0);
+    EXPECT_EQ(::WaitForSingleObject(next_process.get(), DWORD(hw_test::scaled_ms(15000))), WAIT_OBJECT_0);
 }
 
 TEST(NoDrive, ShowsTheFailureMessageAndEnds) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/kcreport/report/command_line.h"
+#include "product_version.h"
 #include "tools/kcreport/report/long_path.h"
 
 namespace kcreport {
@@ -142,7 +143,7 @@ TEST(CommandLine, ArgumentsFollowTheProgramName) {
 TEST(CommandLine, HelpListsEveryOptionAndExitCode) {
     Text usage = usage_text();
     for (const char* option : {"/r", "/ini", "/json", "/serials", "/SILENT", "/HW", "/NOICONS", ".rpf", "/?", "-h",
-                               "--help", "/win11", "  0 ", "  2 ", "  3 ", "  4 ", "  5 "}) {
+                               "--help", "/win11", "  0 ", "  2 ", "  3 ", "  4 ", "  5 ", "kcreport " HW_VERSION_TEXT " "}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     // Every line ends in CRLF, so it reads right in Notepad too.

@@ -308,7 +308,7 @@ TEST_F(PopupMenus, CommandsRouteThroughTheSkinnedWindowToTheRightCallback) {
 TEST_F(PopupMenus, SetItemAndShowAnswerOnlyForWhatExists) {
     const int menu = menu_with(1);
     const Text hide = "隐藏软件";
-    const ByteBuffer icon = resources::blob(IDR_TRAY_ICO).copy();
+    const ByteBuffer icon = resources::blob(IDR_MENU_SHOW_PNG).copy();
     EXPECT_EQ(skin::set_popup_item(menu, 1, &hide, &icon), 1);
     EXPECT_EQ(skin::popup_item_text(menu, 1), hide);
     EXPECT_EQ(skin::set_popup_item(menu, 1, nullptr, nullptr), 1);

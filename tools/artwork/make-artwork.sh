@@ -6,9 +6,9 @@
 #
 # Needs: ImageMagick 6 (`convert`, `identify`) and the WenQuanYi Zen Hei font
 # (Debian packages: imagemagick fonts-wqy-zenhei), plus awk and coreutils.
-# python3 (standard library only) is used only as a fallback to write the tray
-# icon if ImageMagick does not produce the exact BMP-in-ICO layout; perl
-# takes ImageMagick's private blocks out of the GIF.
+# python3 (standard library only) writes the icons, so their layout is
+# exactly the one described at make_icons; perl takes ImageMagick's private
+# blocks out of the GIF.
 #
 # Usage: tools/artwork/make-artwork.sh [output-dir]     (run from anywhere)
 
@@ -260,73 +260,107 @@ make_result() {
 }
 
 ###########################################################################
-# tray.ico - one 32x32 32-bit BMP entry (4286 bytes)
+# The program's picture: a blue rounded square with a white magnifier.
+# hwcheck.ico - 16, 20, 24, 32, 40, 48 and 64 px as 32-bit BMP images (what
+#   Windows XP reads) and 256 px as a PNG (Windows Vista on);
+# kcreport.ico - the report tool's: 16 and 32 px, what a console window and
+#   a folder's lists and icons show (it is embedded in hwcheck.exe as well,
+#   which has to stay within 1 MB);
+# menu_show.png 16x16 - the tray menu's show/hide item.
 ###########################################################################
-make_tray_png() {
-    local s="$work/tray"
-    im -size 128x128 gradient:'#5cc0ff'-'#1353bd' \
-        \( -size 128x128 xc:black -fill white -stroke white -strokewidth 2 \
-           -draw "roundrectangle 5,5 122,122 26,26" \) \
+HWCHECK_ICON_SIZES=(16 20 24 32 40 48 64 256)
+KCREPORT_ICON_SIZES=(16 32)
+
+# Draws the picture at 128 x scale pixels into $2: the shapes are laid out
+# on a 128-pixel grid (at scale 1 it is the picture the first tray icon was
+# reduced from), a larger scale draws them finer for the large sizes.
+draw_icon_picture() {
+    local scale=$1 out=$2 s="$work/icon-$1"
+    local n=$((128 * scale))
+    # A point of the 128-pixel grid (pixel centres) and a length, scaled.
+    p() { awk -v k="$scale" -v x="$1" -v y="$2" 'BEGIN { printf "%g,%g", (x + 0.5) * k - 0.5, (y + 0.5) * k - 0.5 }'; }
+    l() { awk -v k="$scale" -v v="$1" 'BEGIN { printf "%g", v * k }'; }
+    im -size "${n}x${n}" gradient:'#5cc0ff'-'#1353bd' \
+        \( -size "${n}x${n}" xc:black -fill white -stroke white -strokewidth "$(l 2)" \
+           -draw "roundrectangle $(p 5 5) $(p 122 122) $(l 26),$(l 26)" \) \
         -alpha off -compose CopyOpacity -composite \
-        -fill none -stroke 'rgba(8,52,128,0.9)' -strokewidth 4 \
-        -draw "roundrectangle 6,6 121,121 25,25" \
-        \( -size 128x128 xc:none -fill 'rgba(255,255,255,0.26)' \
-           -draw "ellipse 64,18 70,44 0,360" \) -compose SrcAtop -composite \
+        -fill none -stroke 'rgba(8,52,128,0.9)' -strokewidth "$(l 4)" \
+        -draw "roundrectangle $(p 6 6) $(p 121 121) $(l 25),$(l 25)" \
+        \( -size "${n}x${n}" xc:none -fill 'rgba(255,255,255,0.26)' \
+           -draw "ellipse $(p 64 18) $(l 70),$(l 44) 0,360" \) -compose SrcAtop -composite \
         "$s-base.png"
-    im -size 128x128 xc:none \
-        -fill none -stroke 'rgba(4,36,96,0.6)' -strokewidth 18 \
-        -draw "circle 58,58 58,32" -draw "line 80,80 100,100" -blur 0x3 \
-        -stroke white -strokewidth 14 -draw "circle 54,54 54,28" \
-        -stroke white -strokewidth 20 \
-        -draw "stroke-linecap round line 76,76 98,98" \
+    # White magnifier with a small chip square in the lens, over a shadow.
+    im -size "${n}x${n}" xc:none \
+        -fill none -stroke 'rgba(4,36,96,0.6)' -strokewidth "$(l 18)" \
+        -draw "circle $(p 58 58) $(p 58 32)" -draw "line $(p 80 80) $(p 100 100)" -blur "0x$(l 3)" \
+        -stroke white -strokewidth "$(l 14)" -draw "circle $(p 54 54) $(p 54 28)" \
+        -stroke white -strokewidth "$(l 20)" \
+        -draw "stroke-linecap round line $(p 76 76) $(p 98 98)" \
         -stroke none -fill 'rgba(255,255,255,0.9)' \
-        -draw "roundrectangle 44,44 64,64 3,3" \
-        "$s-glyph.png"  # white magnifier with a small chip square in the lens
-    im "$s-base.png" "$s-glyph.png" -compose over -composite \
-        -filter Triangle -resize 32x32\! "$s.png"
+        -draw "roundrectangle $(p 44 44) $(p 64 64) $(l 3),$(l 3)" \
+        "$s-glyph.png"
+    im "$s-base.png" "$s-glyph.png" -compose over -composite "$out"
 }
 
-write_ico_python() {
-    # Fallback: raw BGRA bottom-up + AND mask, one directory entry.
-    python3 - "$1" "$2" <<'PY'
-import struct, sys
-src, dst = sys.argv[1], sys.argv[2]
-rgba = open(src, "rb").read()
-w = h = 32
-assert len(rgba) == w * h * 4
-xor = bytearray()
-for y in range(h - 1, -1, -1):
-    for x in range(w):
-        r, g, b, a = rgba[(y * w + x) * 4:(y * w + x) * 4 + 4]
-        xor += bytes((b, g, r, a))
-mask = bytearray()
-for y in range(h - 1, -1, -1):
-    row = 0
-    for x in range(w):
-        if rgba[(y * w + x) * 4 + 3] == 0:
-            row |= 1 << (31 - x)
-    mask += struct.pack(">I", row)
-bmp = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-data = bmp + bytes(xor) + bytes(mask)
-hdr = struct.pack("<HHH", 0, 1, 1)
-ent = struct.pack("<BBBBHHII", w, h, 0, 0, 1, 32, len(data), 6 + 16)
-open(dst, "wb").write(hdr + ent + data)
+# Writes an ICO file $1 from square PNG pictures $2...: pictures under 256
+# px as 32-bit BMP images (colour bottom-up, then the AND mask, clear where
+# the picture is fully transparent), 256 px ones as they are (PNG).
+write_ico() {
+    python3 - "$@" <<'PY'
+import struct, subprocess, sys, os
+out, pictures = sys.argv[1], sys.argv[2:]
+convert = os.environ.get("CONVERT", "convert")
+images = []
+for path in pictures:
+    png = open(path, "rb").read()
+    w, h = struct.unpack(">II", png[16:24])
+    assert w == h, path
+    if w >= 256:
+        images.append((w, png))
+        continue
+    rgba = subprocess.run([convert, path, "-depth", "8", "RGBA:-"], check=True, capture_output=True).stdout
+    assert len(rgba) == w * h * 4, path
+    xor, mask = bytearray(), bytearray()
+    mask_stride = (w + 31) // 32 * 4
+    for y in range(h - 1, -1, -1):
+        row = bytearray(mask_stride)
+        for x in range(w):
+            r, g, b, a = rgba[(y * w + x) * 4:(y * w + x) * 4 + 4]
+            xor += bytes((b, g, r, a))
+            if a == 0:
+                row[x // 8] |= 0x80 >> (x % 8)
+        mask += row
+    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    images.append((w, header + bytes(xor) + bytes(mask)))
+offset = 6 + 16 * len(images)
+directory, data = struct.pack("<HHH", 0, 1, len(images)), b""
+for w, bytes_ in images:
+    side = 0 if w >= 256 else w
+    directory += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(bytes_), offset + len(data))
+    data += bytes_
+open(out, "wb").write(directory + data)
 PY
 }
 
-make_tray() {
-    make_tray_png
-    im "$work/tray.png" -strip "ICO:$out_dir/tray.ico"
+make_icons() {
+    # The large sizes are reduced from an 8x drawing, the 16-pixel menu
+    # picture and the small icon sizes alike.
+    draw_icon_picture 8 "$work/icon-master.png"
     local size
-    size=$(stat -c %s "$out_dir/tray.ico")
-    if [[ $size != 4286 ]]; then
-        command -v python3 >/dev/null 2>&1 || {
-            echo "make-artwork: tray.ico is $size bytes and python3 is missing" >&2
-            exit 1
-        }
-        im "$work/tray.png" -depth 8 "RGBA:$work/tray.rgba"
-        write_ico_python "$work/tray.rgba" "$out_dir/tray.ico"
-    fi
+    for size in "${HWCHECK_ICON_SIZES[@]}"; do
+        # The 256-pixel picture, kept as a PNG, in at most 255 colours (no
+        # dithering): 20 KB rather than 27, and no difference to be seen.
+        local colours=()
+        (( size == 256 )) && colours=(+dither -colors 255)
+        im "$work/icon-master.png" -filter Triangle -resize "${size}x${size}!" "${colours[@]}" \
+            "${PNG_OPTS[@]}" "PNG32:$work/icon-$size.png"
+    done
+    local hwcheck=() kcreport=()
+    for size in "${HWCHECK_ICON_SIZES[@]}"; do hwcheck+=("$work/icon-$size.png"); done
+    for size in "${KCREPORT_ICON_SIZES[@]}"; do kcreport+=("$work/icon-$size.png"); done
+    write_ico "$out_dir/hwcheck.ico" "${hwcheck[@]}"
+    write_ico "$out_dir/kcreport.ico" "${kcreport[@]}"
+    cp "$work/icon-16.png" "$out_dir/menu_show.png"
 }
 
 ###########################################################################
@@ -580,13 +614,21 @@ check() {  # file expected-identify-prefix
     fi
 }
 
+icon_sizes() {  # the widths in an ICO file's directory
+    local count i
+    count=$(od -An -tu2 -j4 -N2 "$1" | tr -d ' ')
+    for ((i = 0; i < count; i++)); do
+        od -An -tu1 -j$((6 + 16 * i)) -N1 "$1" | tr -d ' '
+    done | paste -sd' '
+}
+
 verify() {
     check theme.jpg 'JPEG 408x170'
     check banner.png 'PNG 535x96'
     check content.jpg 'JPEG 553x317'
     check waiting.gif 'GIF 71x59'
     check result.jpg 'JPEG 71x59'
-    check tray.ico 'ICO 32x32'
+    check menu_show.png 'PNG 16x16'
     check menu_web.png 'PNG 16x16'
     check menu_exit.png 'PNG 16x16'
     check checkbox_strip.png 'PNG 131x16'
@@ -606,8 +648,14 @@ verify() {
     frames=$("$IDENTIFY" "$out_dir/waiting.gif" | wc -l)
     (( frames >= 8 && frames <= 12 )) || {
         echo "make-artwork: waiting.gif has $frames frames" >&2; exit 1; }
-    [[ $(stat -c %s "$out_dir/tray.ico") == 4286 ]] || {
-        echo "make-artwork: tray.ico is not 4286 bytes" >&2; exit 1; }
+    # The icons' sizes, as their directories list them (0 is 256).
+    local sizes
+    sizes=$(icon_sizes "$out_dir/hwcheck.ico")
+    [[ $sizes == '16 20 24 32 40 48 64 0' ]] || {
+        echo "make-artwork: hwcheck.ico holds $sizes" >&2; exit 1; }
+    sizes=$(icon_sizes "$out_dir/kcreport.ico")
+    [[ $sizes == '16 32' ]] || {
+        echo "make-artwork: kcreport.ico holds $sizes" >&2; exit 1; }
     # Magenta (at any alpha) only at the five separator columns, all rows.
     local magenta
     magenta=$(im "$out_dir/checkbox_strip.png" -depth 8 txt:- |
@@ -622,7 +670,7 @@ make_banner
 make_content
 make_waiting
 make_result
-make_tray
+make_icons
 make_menu_icons
 make_checkbox_strip
 make_caption_glyphs

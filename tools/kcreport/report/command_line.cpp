@@ -1,5 +1,7 @@
 #include "tools/kcreport/report/command_line.h"
 
+#include "product_version.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -177,7 +179,7 @@ std::optional<Options> parse_command_line(const std::wstring& arguments, Message
 }
 
 Text usage_text() {
-    return "kcreport —— 不用 WMI 的硬件检测报告工具（Windows XP 至 11）\r\n"
+    return "kcreport " HW_VERSION_TEXT " —— 不用 WMI 的硬件检测报告工具（Windows XP 至 11）\r\n"
            "\r\n"
            "用法：\r\n"
            "  kcreport [/r 名称] [/ini] [/json [文件]] [/serials] [/win11] [/SILENT] [/HW] [/NOICONS] [配置.rpf]\r\n"
