@@ -152,15 +152,15 @@ void set_clipboard_text(HWND owner, const Text& text) {
 
 // The program's processes and main windows, hidden ones too.
 int program_processes() {
-    char program[MAX_PATH] = {};
-    ::GetEnvironmentVariableA("HW_E2E_PROGRAM", program, sizeof program);
-    const std::string name = std::string(program).substr(std::string(program).find_last_of('\\') + 1);
+    wchar_t program[MAX_PATH] = {};
+    ::GetEnvironmentVariableW(L"HW_E2E_PROGRAM", program, MAX_PATH);
+    const std::wstring name = std::wstring(program).substr(std::wstring(program).find_last_of(L'\\') + 1);
     int count = 0;
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32 entry{};
+    PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry))
-        if (_stricmp(entry.szExeFile, name.c_str()) == 0) ++count;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, name.c_str()) == 0) ++count;
     ::CloseHandle(snapshot);
     return count;
 }
