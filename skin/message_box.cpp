@@ -385,19 +385,62 @@ void fit_title(HWND box) {
                    SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }
 
+// Room a text needs below its last line: it is set a pixel down, and its
+// glow reaches further.
+const int kTextGlowRoom = 4;
+
+// How many pixels the box's texts, as the skin sets them in their controls,
+// reach into the button band (0 when none does); each control grows to hold
+// its text.
+int text_overlap_with_band(HWND box, const WindowSkinRecord& record, int band) {
+    POINT window_bottom = {0, window_rect(box).bottom};
+    ::ScreenToClient(box, &window_bottom);
+    const int band_top = window_bottom.y - band;
+    win::WindowDC screen(nullptr);
+    gfx::Graphics graphics;
+    if (!screen || !graphics.from_dc(screen.get())) return 0;
+    int overlap = 0;
+    for (const ControlEntry& entry : record.dialog_texts) {
+        const DialogText* text = dialog_text_state(entry.hwnd);
+        if (!text || text->kind != 1) continue;
+        RECT at = window_rect(entry.hwnd);
+        ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&at), 2);
+        TextStyle style;
+        style.font = text->font;
+        style.size = float(text->font_size);
+        style.bold = text->bold;
+        style.align = text->align;
+        // Set as paint_dialog_text sets it: two pixels wider than the control.
+        const float height = text_height(graphics, window_text(entry.hwnd), float(at.right - at.left + 2), style);
+        const int bottom = at.top + int(std::ceil(height)) + kTextGlowRoom;
+        if (bottom > at.bottom)
+            ::SetWindowPos(entry.hwnd, nullptr, 0, 0, at.right - at.left, bottom - at.top,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+        overlap = std::max(overlap, std::max(bottom, int(at.bottom)) - band_top);
+    }
+    return overlap;
+}
+
 // The box's own layout is final only once it shows (some systems activate
 // it, and so skin it, before they lay it out): the box grows for its title,
-// the buttons move into the band and the texts get room for their glow just
-// before the first paint.
+// the texts get room for their glow, the buttons move into the band, and the
+// box grows further where the skin's texts, set in its own fonts, would
+// reach into the band; all just before the first paint.
 void lay_out_box(HWND box, WindowSkinRecord& record) {
     fit_title(box);
-    record.button_band_height = place_buttons(box);
     for (const ControlEntry& entry : record.dialog_texts) {
         const DialogText* text = dialog_text_state(entry.hwnd);
         if (!text || text->kind != 1) continue;
         const RECT at = window_rect(entry.hwnd);
         ::SetWindowPos(entry.hwnd, nullptr, 0, 0, at.right - at.left + 9, at.bottom - at.top + 14,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    }
+    record.button_band_height = place_buttons(box);
+    if (const int overlap = text_overlap_with_band(box, record, record.button_band_height); overlap > 0) {
+        const RECT frame = window_rect(box);
+        ::SetWindowPos(box, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + overlap,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+        record.button_band_height = place_buttons(box);
     }
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::InvalidateRect(child, nullptr, TRUE);

@@ -43,6 +43,8 @@ Text duration_text(unsigned milliseconds) {
 
 }  // namespace
 
+// The texts break their own lines, short enough that no system's message box
+// wraps them elsewhere.
 FailureMessage workspace_failure_message(const Workspace& workspace, Platform& platform) {
     FailureMessage message;
     if (workspace.failures.empty()) {
@@ -52,15 +54,16 @@ FailureMessage workspace_failure_message(const Workspace& workspace, Platform& p
     }
     message.caption = "酷查提示：检测失败，无法准备检测工具！";
     for (const DriveFailure& failure : workspace.failures) message.text += failure_line(failure, platform) + "\r\n";
-    message.text += "\r\n请确认磁盘可以写入（没有写保护、有写入权限、未被安全软件阻止），然后重新运行本程序。";
+    message.text += "\r\n请确认磁盘没有写保护、有写入权限，\r\n且未被安全软件阻止，然后重新运行本程序。";
     return message;
 }
 
 FailureMessage tool_ended_message(const Text& work_folder) {
     FailureMessage message;
     message.caption = "酷查提示：检测失败，检测工具意外结束！";
-    message.text = "检测工具没有得出结果就结束了，可能被安全软件拦截。\r\n请在安全软件中允许 " +
-                   tool_path(work_folder) + "，然后重新运行本程序。";
+    message.text = "检测工具没有得出结果就结束了，\r\n可能被安全软件拦截。\r\n"
+                   "请在安全软件中允许以下检测工具，\r\n然后重新运行本程序：\r\n" +
+                   tool_path(work_folder);
     message.stage = "检测工具意外结束";
     return message;
 }
@@ -69,8 +72,9 @@ FailureMessage tool_out_of_time_message(const Text& work_folder, unsigned time_l
     FailureMessage message;
     message.caption = "酷查提示：检测失败，检测超时！";
     message.text = "检测工具运行了 " + duration_text(time_limit_ms) +
-                   "仍未完成，已将其结束。\r\n可能被安全软件拦截，或电脑正忙。请在安全软件中允许 " +
-                   tool_path(work_folder) + "，关闭其他占用电脑的程序，然后重新运行本程序。";
+                   "仍未完成，已将其结束。\r\n可能被安全软件拦截，或电脑正忙。\r\n"
+                   "请关闭其他占用电脑的程序，\r\n在安全软件中允许以下检测工具，\r\n然后重新运行本程序：\r\n" +
+                   tool_path(work_folder);
     message.stage = "检测超时";
     return message;
 }

@@ -33,7 +33,7 @@ TEST(FailureMessage, DrivesThatFailedAreNamedWithTheSystemsWordsNotDiskSpace) {
         {{Step::write, "D:\\ravovuv", 1234}, "无法写入 D:\\ravovuv：错误代码 1234"},
         {{Step::write, "D:\\ravovuv", 0}, "无法写入 D:\\ravovuv"},
     };
-    const Text advice = "\r\n请确认磁盘可以写入（没有写保护、有写入权限、未被安全软件阻止），然后重新运行本程序。";
+    const Text advice = "\r\n请确认磁盘没有写保护、有写入权限，\r\n且未被安全软件阻止，然后重新运行本程序。";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         detection::Workspace workspace;
@@ -53,16 +53,18 @@ TEST(FailureMessage, TheToolsFailuresNameTheToolAndWhatToTry) {
     const detection::FailureMessage ended = detection::tool_ended_message("D:\\ravovuv");
     EXPECT_EQ(ended.caption, "酷查提示：检测失败，检测工具意外结束！");
     EXPECT_EQ(ended.text,
-              "检测工具没有得出结果就结束了，可能被安全软件拦截。\r\n"
-              "请在安全软件中允许 D:\\ravovuv\\kcreport.exe，然后重新运行本程序。");
+              "检测工具没有得出结果就结束了，\r\n可能被安全软件拦截。\r\n"
+              "请在安全软件中允许以下检测工具，\r\n然后重新运行本程序：\r\n"
+              "D:\\ravovuv\\kcreport.exe");
     EXPECT_EQ(ended.stage, "检测工具意外结束");
 
     const detection::FailureMessage late = detection::tool_out_of_time_message("D:\\ravovuv", 60000);
     EXPECT_EQ(late.caption, "酷查提示：检测失败，检测超时！");
     EXPECT_EQ(late.text,
               "检测工具运行了 1 分钟仍未完成，已将其结束。\r\n"
-              "可能被安全软件拦截，或电脑正忙。请在安全软件中允许 D:\\ravovuv\\kcreport.exe，"
-              "关闭其他占用电脑的程序，然后重新运行本程序。");
+              "可能被安全软件拦截，或电脑正忙。\r\n"
+              "请关闭其他占用电脑的程序，\r\n在安全软件中允许以下检测工具，\r\n然后重新运行本程序：\r\n"
+              "D:\\ravovuv\\kcreport.exe");
     EXPECT_EQ(late.stage, "检测超时");
 
     struct Case {

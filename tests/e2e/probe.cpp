@@ -395,7 +395,7 @@ TEST(NoDriveWorks, TheBoxNamesEachDrivesCause) {
     const Text refused = platform.error_text(ERROR_ACCESS_DENIED);
     EXPECT_FALSE(refused.empty());
     EXPECT_EQ(text, "无法写入 E:\\ravovuv\\kcreport.exe：" + refused + "\r\n无法写入 D:\\ravovuv\\kcreport.exe：" +
-                        refused + "\r\n\r\n请确认磁盘可以写入（没有写保护、有写入权限、未被安全软件阻止），然后重新运行本程序。");
+                        refused + "\r\n\r\n请确认磁盘没有写保护、有写入权限，\r\n且未被安全软件阻止，然后重新运行本程序。");
     HWND main = ::FindWindowW(app::kMainWindowClass, nullptr);
     EXPECT_EQ(::GetWindow(box, GW_OWNER), main);
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
