@@ -1,5 +1,6 @@
 // Program start: process-wide objects, engine start, the shared font, the
 // main window and the message loop; then an orderly end.
+#include "app/detection/monitor.h"
 #include "app/detection/win32_platform.h"
 #include "app/main_window.h"
 #include "app/one_copy.h"
@@ -12,6 +13,12 @@
 
 #include <memory>
 #include <string>
+
+// How long the report tool may run without a report. Test builds of the
+// program shorten it (tests/e2e/CMakeLists.txt); it is read from nowhere else.
+#ifndef HW_TOOL_TIME_LIMIT_MS
+#define HW_TOOL_TIME_LIMIT_MS detection::kToolTimeLimitMilliseconds
+#endif
 
 namespace {
 
@@ -47,7 +54,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     int exit_code = 0;
     {
-        app::MainWindow main_window(objects);
+        app::MainWindow main_window(objects, HW_TOOL_TIME_LIMIT_MS);
         if (main_window.load(instance)) {
             MSG message;
             while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

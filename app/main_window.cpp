@@ -48,15 +48,17 @@ const int kThemeAccent = 0x51AE51;
 const int kThemeImageMode = 3;  // stretched
 const int kCloseEffect = 2;
 
+// The monitor's thread takes over the platform that started the tool: it
+// holds the tool's process.
 struct MonitorStart {
-    detection::Win32Platform platform;
+    std::unique_ptr<detection::Win32Platform> platform;
     MainWindowView view;
-    Text report_path;
+    detection::ToolRun tool;
 };
 
 DWORD WINAPI detection_monitor(void* parameter) {
     std::unique_ptr<MonitorStart> start(static_cast<MonitorStart*>(parameter));
-    detection::run_detection_monitor(start->platform, start->view, start->report_path);
+    detection::run_detection_monitor(*start->platform, start->view, start->tool);
     return 0;
 }
 
@@ -160,12 +162,9 @@ void MainWindow::on_created() {
     skin::skin_window(window_, skin);
 
     // Work folder, tool files and the tool's start.
-    detection::Win32Platform platform;
-    const Text work_folder = detection::set_up_workspace(platform, embedded_tool_files());
-    if (work_folder.empty()) {
-        skin::message_box(window_, "检测失败，请清理磁盘空间然后重试", "酷查提示：检测失败，可能磁盘空间不足！", MB_OK);
-        ::PostMessageW(window_, kMsgDestroyRequest, 0, 0);
-    }
+    auto platform = std::make_unique<detection::Win32Platform>();
+    const detection::Workspace workspace = detection::set_up_workspace(*platform, embedded_tool_files());
+    if (workspace.folder.empty()) show_failure(detection::workspace_failure_message(workspace, *platform));
 
     // Banner, close behaviour, content background.
     controls::CanvasOptions banner;
@@ -205,13 +204,13 @@ void MainWindow::on_created() {
     bar.set_text_style(5, "当前进度:");
     bar.set_range(0, 100);
 
-    // The workspace set-up removed any earlier report before the tool started.
-    const Text report_path = detection::report_path_for(work_folder);
-
-    // Waiting picture and the monitor.
+    // Waiting picture and the monitor of the started tool (the workspace
+    // set-up removed any earlier report before the start).
     objects_.waiting_panel.attach(waiting_board_);
     objects_.waiting_panel.add_animation(resources::blob(IDR_WAITING_GIF).copy(), 0, 0);
-    auto* start = new MonitorStart{{}, MainWindowView(*this), report_path};
+    if (workspace.folder.empty()) return;
+    auto* start = new MonitorStart{std::move(platform), MainWindowView(*this),
+                                   {workspace.folder, workspace.tool_started_at, tool_time_limit_ms_}};
     monitor_thread_.reset(::CreateThread(nullptr, 0, detection_monitor, start, 0, nullptr));
     if (!monitor_thread_) delete start;
 }
@@ -269,6 +268,16 @@ bool MainWindow::handle_shortcut(const MSG& message) {
 }
 
 int MainWindow::set_status_pane(int pane, const Text& text) { return skin::set_status_pane(window_, pane, text); }
+
+void MainWindow::show_failure(const detection::FailureMessage& message) {
+    if (!message.stage.empty()) ::SetWindowTextW(stage_label_, gbk::to_wide(message.stage).c_str());
+    objects_.waiting_panel.pause_animation(1);
+    set_status_pane(1, detection::kStoppedStatusText);
+    // The box may come a minute after the click, when the user works in
+    // another window: it asks to come to the front.
+    skin::message_box(window_, message.text, message.caption, MB_OK | MB_SETFOREGROUND);
+    ::PostMessageW(window_, kMsgDestroyRequest, 0, 0);
+}
 
 void MainWindow::on_will_be_destroyed() {
     // The program ends in order: the monitor is told to stop, and the start

@@ -2,6 +2,7 @@
 // labels, waiting and result pictures, the progress bar and a status text.
 #pragma once
 
+#include "app/detection/failure_message.h"
 #include "app/tray_icon.h"
 #include "app/ui_work_queue.h"
 #include "base/types.h"
@@ -58,7 +59,9 @@ struct ProgramObjects {
 
 class MainWindow {
 public:
-    explicit MainWindow(ProgramObjects& objects) : objects_(objects) {}
+    // The report tool may run `tool_time_limit_ms` without a report.
+    MainWindow(ProgramObjects& objects, unsigned tool_time_limit_ms)
+        : objects_(objects), tool_time_limit_ms_(tool_time_limit_ms) {}
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -87,6 +90,10 @@ public:
     void show_result_look();
     void show_recommendation(const Text& text);
     int set_status_pane(int pane, const Text& text);
+    // Detection cannot go on: the window stops claiming to detect, the
+    // message box owned by the window says why, and once it is dismissed the
+    // program ends.
+    void show_failure(const detection::FailureMessage& message);
 
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -96,6 +103,7 @@ private:
     void on_will_be_destroyed();
 
     ProgramObjects& objects_;
+    const unsigned tool_time_limit_ms_;
     HWND window_ = nullptr;
     HWND banner_board_ = nullptr;     // 画板5
     HWND content_tab_ = nullptr;      // 选择夹1

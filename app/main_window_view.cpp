@@ -61,6 +61,10 @@ void MainWindowView::set_status_text(const Text& text) {
     run_on_ui_thread([&] { window_.set_status_pane(1, text); });
 }
 
+void MainWindowView::show_failure(const detection::FailureMessage& message) {
+    run_on_ui_thread([&] { window_.show_failure(message); });
+}
+
 bool MainWindowView::stop_requested() { return window_.closing(); }
 
 void MainWindowView::run_on_ui_thread(const std::function<void()>& work) { window_.run_on_ui_thread(work); }

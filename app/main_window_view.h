@@ -24,6 +24,7 @@ public:
     void show_result_look() override;
     void show_recommendation(const Text& text) override;
     void set_status_text(const Text& text) override;
+    void show_failure(const detection::FailureMessage& message) override;
     bool stop_requested() override;
 
 private:

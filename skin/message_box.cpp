@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <numeric>
 
@@ -35,6 +36,12 @@ const COLORREF kColourKey = 0xFF00FF;
 const int kCaptionBand = 30;     // painted caption band of the box
 const int kCloseStripWidth = 36; // the close button's hit area, from the right edge
 const int kHitCaptionHeight = 25;
+// The title: 黑体 at 12 pixels, set 8 pixels in from the left edge, on a
+// halo blurred by drawing its picture 4 times smaller and back.
+const int kTitleX = 8, kTitleY = -3;
+const char kTitleFace[] = "黑体";
+const float kTitleEmPixels = 12;
+const int kTitleHaloShrink = 4;
 
 struct HookTraits {
     using Handle = HHOOK;
@@ -325,8 +332,8 @@ void paint_box(HWND box, WindowSkinRecord& record, const BoxState& state) {
         record.dc_caption = new_memory_dc(w, kCaptionBand);
         if (record.dc_caption) ::BitBlt(record.dc_caption.get(), 0, 0, w, kCaptionBand, dc, 0, 0, SRCCOPY);
 
-        draw_halo_text(graphics, window_text(box), 8, -3, w, kCaptionBand, 0x000000, 0xFFFFFF, 4, "黑体",
-                       Gdiplus::FontStyleRegular, 12, 0, 1);
+        draw_halo_text(graphics, window_text(box), kTitleX, kTitleY, w, kCaptionBand, 0x000000, 0xFFFFFF,
+                       kTitleHaloShrink, kTitleFace, Gdiplus::FontStyleRegular, kTitleEmPixels, 0, 1);
         graphics.flush(Gdiplus::FlushIntentionSync);
         if (!record.caption_buttons.empty()) paint_caption_button(record, 1, graphics, state.close_look, kFadeInFinalAlpha);
     }
@@ -346,17 +353,94 @@ int hit_test(HWND box, const WindowSkinRecord& record, int x, int y) {
 int place_buttons(HWND box);
 DialogText* dialog_text_state(HWND control);
 
+// The window width at which the title shows whole: its left margin, the
+// glyphs as drawn, the halo around them (the blur reaches as far as the
+// picture was shrunk, the halo's pen one pixel more) and the close button's
+// strip.
+int width_for_title(const Text& title) {
+    gfx::GraphicsPath glyphs;
+    if (title.empty() || !add_text_path(glyphs, title, kTitleFace, Gdiplus::FontStyleRegular, kTitleEmPixels,
+                                        {0, 0, 100000, float(kCaptionBand)}, 0, 1))
+        return 0;
+    const gfx::RectF ink = glyphs.world_bounds();
+    return kTitleX + int(std::ceil(ink.x + ink.width)) + kTitleHaloShrink + 1 + kCloseStripWidth;
+}
+
+// The system made the box as wide as its text and buttons need, for a
+// caption in its own smaller font: the box grows about its middle, staying
+// on its monitor's work area, until the skin's title shows whole.
+void fit_title(HWND box) {
+    const RECT frame = window_rect(box);
+    const int width = frame.right - frame.left;
+    const int wanted = width_for_title(window_text(box));
+    if (wanted <= width) return;
+    int left = frame.left - (wanted - width) / 2;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        left = std::min(left, int(monitor.rcWork.right) - wanted);
+        left = std::max(left, int(monitor.rcWork.left));
+    }
+    ::SetWindowPos(box, nullptr, left, frame.top, wanted, frame.bottom - frame.top,
+                   SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+}
+
+// Room a text needs below its last line: it is set a pixel down, and its
+// glow reaches further.
+const int kTextGlowRoom = 4;
+
+// How many pixels the box's texts, as the skin sets them in their controls,
+// reach into the button band (0 when none does); each control grows to hold
+// its text.
+int text_overlap_with_band(HWND box, const WindowSkinRecord& record, int band) {
+    POINT window_bottom = {0, window_rect(box).bottom};
+    ::ScreenToClient(box, &window_bottom);
+    const int band_top = window_bottom.y - band;
+    win::WindowDC screen(nullptr);
+    gfx::Graphics graphics;
+    if (!screen || !graphics.from_dc(screen.get())) return 0;
+    int overlap = 0;
+    for (const ControlEntry& entry : record.dialog_texts) {
+        const DialogText* text = dialog_text_state(entry.hwnd);
+        if (!text || text->kind != 1) continue;
+        RECT at = window_rect(entry.hwnd);
+        ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&at), 2);
+        TextStyle style;
+        style.font = text->font;
+        style.size = float(text->font_size);
+        style.bold = text->bold;
+        style.align = text->align;
+        // Set as paint_dialog_text sets it: two pixels wider than the control.
+        const float height = text_height(graphics, window_text(entry.hwnd), float(at.right - at.left + 2), style);
+        const int bottom = at.top + int(std::ceil(height)) + kTextGlowRoom;
+        if (bottom > at.bottom)
+            ::SetWindowPos(entry.hwnd, nullptr, 0, 0, at.right - at.left, bottom - at.top,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+        overlap = std::max(overlap, std::max(bottom, int(at.bottom)) - band_top);
+    }
+    return overlap;
+}
+
 // The box's own layout is final only once it shows (some systems activate
-// it, and so skin it, before they lay it out): the buttons move into the
-// band and the texts get room for their glow just before the first paint.
+// it, and so skin it, before they lay it out): the box grows for its title,
+// the texts get room for their glow, the buttons move into the band, and the
+// box grows further where the skin's texts, set in its own fonts, would
+// reach into the band; all just before the first paint.
 void lay_out_box(HWND box, WindowSkinRecord& record) {
-    record.button_band_height = place_buttons(box);
+    fit_title(box);
     for (const ControlEntry& entry : record.dialog_texts) {
         const DialogText* text = dialog_text_state(entry.hwnd);
         if (!text || text->kind != 1) continue;
         const RECT at = window_rect(entry.hwnd);
         ::SetWindowPos(entry.hwnd, nullptr, 0, 0, at.right - at.left + 9, at.bottom - at.top + 14,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    }
+    record.button_band_height = place_buttons(box);
+    if (const int overlap = text_overlap_with_band(box, record, record.button_band_height); overlap > 0) {
+        const RECT frame = window_rect(box);
+        ::SetWindowPos(box, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + overlap,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+        record.button_band_height = place_buttons(box);
     }
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::InvalidateRect(child, nullptr, TRUE);

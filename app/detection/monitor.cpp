@@ -1,7 +1,9 @@
 #include "app/detection/monitor.h"
 
 #include "app/detection/summary.h"
+#include "app/detection/workspace.h"
 
+#include <algorithm>
 #include <random>
 
 namespace detection {
@@ -41,7 +43,31 @@ const char* stage_text_at(int position) {
     }
 }
 
-void run_detection_monitor(Platform& platform, DetectionView& view, const Text& report_path) {
+ToolOutcome look_at_tool(Platform& platform, const ToolRun& run, const Text& report_path) {
+    if (platform.tool_has_ended())
+        return platform.file_exists(report_path) ? ToolOutcome::report_ready : ToolOutcome::ended_without_report;
+    if (platform.tick_count() - run.started_at < run.time_limit_ms) return ToolOutcome::running;
+    platform.end_tool();
+    return platform.file_exists(report_path) ? ToolOutcome::report_ready : ToolOutcome::out_of_time;
+}
+
+namespace {
+
+// Milliseconds left of the tool's time (the tick count wraps).
+unsigned time_left(Platform& platform, const ToolRun& run) {
+    const std::uint32_t spent = platform.tick_count() - run.started_at;
+    return spent < run.time_limit_ms ? run.time_limit_ms - spent : 0;
+}
+
+void show_tool_failure(DetectionView& view, const ToolRun& run, ToolOutcome outcome) {
+    view.show_failure(outcome == ToolOutcome::out_of_time ? tool_out_of_time_message(run.work_folder, run.time_limit_ms)
+                                                          : tool_ended_message(run.work_folder));
+}
+
+}  // namespace
+
+void run_detection_monitor(Platform& platform, DetectionView& view, const ToolRun& run) {
+    const Text report_path = report_path_for(run.work_folder);
     std::mt19937 random(next_seed(platform));
     std::uniform_int_distribution<int> pacing_wait(0, kLongestPacingWait);
     bool holding = false;
@@ -49,7 +75,17 @@ void run_detection_monitor(Platform& platform, DetectionView& view, const Text& 
 
     for (;;) {
         if (view.stop_requested()) return;
-        const bool report_exists = platform.file_exists(report_path);
+        bool report_exists = platform.file_exists(report_path);
+        if (!report_exists) {
+            // Once per step: a pacing wait is at most 1.5 s, so a tool that
+            // ended is seen within that.
+            const ToolOutcome outcome = look_at_tool(platform, run, report_path);
+            if (outcome == ToolOutcome::ended_without_report || outcome == ToolOutcome::out_of_time) {
+                show_tool_failure(view, run, outcome);
+                return;
+            }
+            report_exists = outcome == ToolOutcome::report_ready;
+        }
         const int p = view.position();
         int low = 0, high = 0;
         view.range(low, high);
@@ -63,13 +99,20 @@ void run_detection_monitor(Platform& platform, DetectionView& view, const Text& 
             platform.pumping_delay(finishing.wait_before_next(platform.tick_count()));
         } else if (p == kHoldPosition) {
             // Wait for the tool without spinning: the text is written once,
-            // and nothing but the report is looked at until it exists, each
-            // time something changes on its way.
+            // and nothing but the report and the tool is looked at until the
+            // report exists, each time something changes on its way, the
+            // tool ends or its time runs out.
             view.set_stage_text(stage);
             holding = true;
             while (!platform.file_exists(report_path)) {
                 if (view.stop_requested()) return;
-                platform.wait_for_change(report_path, kHoldLookMilliseconds);
+                const ToolOutcome outcome = look_at_tool(platform, run, report_path);
+                if (outcome == ToolOutcome::report_ready) break;
+                if (outcome != ToolOutcome::running) {
+                    show_tool_failure(view, run, outcome);
+                    return;
+                }
+                platform.wait_for_change(report_path, std::min(kHoldLookMilliseconds, time_left(platform, run)));
             }
         } else if (stage) {
             view.set_stage_text(stage);

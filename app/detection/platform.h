@@ -35,6 +35,8 @@ public:
     virtual bool environment(const char* name, Text& value) = 0;
 
     virtual PathKind path_kind(const Text& path) = 0;
+    // The calls below that answer false leave the system's reason in
+    // last_error().
     virtual bool create_folder(const Text& path) = 0;
     // Creates or replaces the file with exactly these bytes; false unless
     // every byte reached the disk.
@@ -45,8 +47,20 @@ public:
 
     // Starts the batch through the system's command interpreter, hidden, with
     // working_folder as the new process's current directory; does not wait
-    // for it to end (only up to 1000 ms for it to become idle).
+    // for it to end (only up to 1000 ms for it to become idle). The
+    // interpreter runs the tool and ends with it: it is "the tool" below.
     virtual bool start_batch_hidden(const Text& batch_path, const Text& working_folder) = 0;
+    // Whether the started tool has ended (true when none was started).
+    virtual bool tool_has_ended() = 0;
+    // Ends the started tool with everything it started, and waits a little
+    // for it to be gone.
+    virtual void end_tool() = 0;
+
+    // The system's error code of the last call above that answered false.
+    virtual std::uint32_t last_error() = 0;
+    // The system's message for an error code, without a closing full stop;
+    // empty when it has none.
+    virtual Text error_text(std::uint32_t code) = 0;
 
     // One report value through the private-profile reader, empty default,
     // cut to a 10240-byte buffer.
@@ -58,7 +72,8 @@ public:
     virtual void pumping_delay(unsigned milliseconds) = 0;
     // Waits like pumping_delay, but only until something is created,
     // renamed or deleted in the nearest folder above `path` that exists (or
-    // below it): the moment `path` may have appeared. At most `milliseconds`.
+    // below it): the moment `path` may have appeared, or until the started
+    // tool ends. At most `milliseconds`.
     virtual void wait_for_change(const Text& path, unsigned milliseconds) = 0;
 };
 

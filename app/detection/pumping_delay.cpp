@@ -4,20 +4,43 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 namespace detection {
 
-bool PumpingTimer::wait(long long hundred_nanoseconds, HANDLE also) {
+int PumpingTimer::wait(long long hundred_nanoseconds, std::initializer_list<HANDLE> also) {
+    // The timer first, then what may end the wait early, by their places in `also`.
+    HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1];
+    int places[MAXIMUM_WAIT_OBJECTS - 1];
+    DWORD count = 1;
+    int place = 0;
+    for (HANDLE handle : also) {
+        if (handle && count < std::size(handles)) {
+            handles[count] = handle;
+            places[count++] = place;
+        }
+        ++place;
+    }
+    auto woken_place = [&](DWORD woken) {
+        return woken >= WAIT_OBJECT_0 + 1 && woken < WAIT_OBJECT_0 + count ? places[woken - WAIT_OBJECT_0] : -1;
+    };
+
     if (!timer_) timer_.reset(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
     LARGE_INTEGER due;
     due.QuadPart = -hundred_nanoseconds;
     if (!timer_ || !::SetWaitableTimer(timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
         const DWORD milliseconds = static_cast<DWORD>(hundred_nanoseconds / 10000);
-        return also ? ::WaitForSingleObject(also, milliseconds) == WAIT_OBJECT_0 : (::Sleep(milliseconds), false);
+        if (count == 1) {
+            ::Sleep(milliseconds);
+            return -1;
+        }
+        // No timer: the others alone, by the same places.
+        const DWORD woken = ::WaitForMultipleObjects(count - 1, handles + 1, FALSE, milliseconds);
+        return woken_place(woken + 1);
     }
+    handles[0] = timer_.get();
     bool quit = false;
     WPARAM quit_code = 0;
-    HANDLE handles[2] = {timer_.get(), also};
-    const DWORD count = also ? 2 : 1;
     DWORD woken;
     while ((woken = ::MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, QS_ALLINPUT)) == WAIT_OBJECT_0 + count) {
         MSG message;
@@ -33,7 +56,7 @@ bool PumpingTimer::wait(long long hundred_nanoseconds, HANDLE also) {
     }
     // The caller's own loop must still see a quit request.
     if (quit) ::PostQuitMessage(static_cast<int>(quit_code));
-    return also && woken == WAIT_OBJECT_0 + 1;
+    return woken_place(woken);
 }
 
 void pumping_delay(unsigned amount, DelayUnit unit) {

@@ -3,6 +3,8 @@
 
 #include "base/win_handles.h"
 
+#include <initializer_list>
+
 namespace detection {
 
 // A waitable timer kept for many waits of one thread: a wait is then only
@@ -10,9 +12,9 @@ namespace detection {
 class PumpingTimer {
 public:
     // Waits `hundred_nanoseconds` (relative), processing the calling
-    // thread's messages meanwhile; ends early when `also` (if given) is
-    // signalled, and then answers true.
-    bool wait(long long hundred_nanoseconds, HANDLE also = nullptr);
+    // thread's messages meanwhile; ends early when one of `also` (null
+    // entries are left out) is signalled, and then answers its index, else -1.
+    int wait(long long hundred_nanoseconds, std::initializer_list<HANDLE> also = {});
 
 private:
     win::unique_handle timer_;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwctype>
 #include <iterator>
 #include <vector>
 
@@ -95,24 +96,34 @@ PathKind Win32Platform::path_kind(const Text& path) {
     return PathKind::file;
 }
 
-bool Win32Platform::create_folder(const Text& path) { return ::CreateDirectoryW(wide(path).c_str(), nullptr) != 0; }
+bool Win32Platform::failed() {
+    last_error_ = ::GetLastError();
+    return false;
+}
+
+bool Win32Platform::create_folder(const Text& path) {
+    return ::CreateDirectoryW(wide(path).c_str(), nullptr) != 0 || failed();
+}
 
 bool Win32Platform::write_file(const Text& path, const std::uint8_t* data, std::size_t size) {
     // A read-only copy left behind must not survive silently.
     const std::wstring name = wide(path);
-    if (!make_writable(name)) return false;
+    if (!make_writable(name)) return failed();
     win::unique_file file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+    if (!file) return failed();
     std::size_t written_total = 0;
     while (written_total < size) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - written_total, 1 << 20));
         DWORD written = 0;
-        if (!::WriteFile(file.get(), data + written_total, chunk, &written, nullptr) || written == 0)
+        if (!::WriteFile(file.get(), data + written_total, chunk, &written, nullptr)) return failed();
+        if (written == 0) {
+            last_error_ = ERROR_WRITE_FAULT;
             return false;
+        }
         written_total += written;
     }
-    return ::CloseHandle(file.release()) != 0;
+    return ::CloseHandle(file.release()) != 0 || failed();
 }
 
 bool Win32Platform::remove_file(const Text& path) {
@@ -120,10 +131,10 @@ bool Win32Platform::remove_file(const Text& path) {
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || failed();
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;  // the interpreter never runs a folder
-    return make_writable(name) && ::DeleteFileW(name.c_str()) != 0;
+    return (make_writable(name) && ::DeleteFileW(name.c_str()) != 0) || failed();
 }
 
 bool Win32Platform::file_exists(const Text& path) {
@@ -133,7 +144,7 @@ bool Win32Platform::file_exists(const Text& path) {
 
 bool Win32Platform::start_batch_hidden(const Text& batch_path, const Text& working_folder) {
     const std::wstring folder = system_folder();
-    if (folder.empty()) return false;
+    if (folder.empty()) return failed();
     const std::wstring interpreter = folder + L"\\cmd.exe";
     // cmd strips the outer quotes of a /c command and keeps the inner pair.
     const std::wstring command_line = L"\"" + interpreter + L"\" /c \"\"" + wide(batch_path) + L"\"\"";
@@ -145,13 +156,52 @@ bool Win32Platform::start_batch_hidden(const Text& batch_path, const Text& worki
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process{};
+    // Started suspended, so that it is in its job before it can start the tool.
     if (!::CreateProcessW(interpreter.c_str(), mutable_line.data(), nullptr, nullptr, FALSE,
-                          CREATE_NO_WINDOW, nullptr, wide(working_folder).c_str(), &startup, &process))
-        return false;
+                          CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, wide(working_folder).c_str(), &startup,
+                          &process))
+        return failed();
     win::unique_handle process_handle(process.hProcess);
     win::unique_handle thread_handle(process.hThread);
+    // The job holds the tool with the interpreter, so both can be ended
+    // together. Before Windows 8 a process is in one job at most: where this
+    // program already runs in one, the interpreter joins no job of ours and
+    // only it can be ended, which ends the batch but not a tool it started.
+    win::unique_handle job(::CreateJobObjectW(nullptr, nullptr));
+    if (job && !::AssignProcessToJobObject(job.get(), process_handle.get())) job.reset();
+    if (::ResumeThread(thread_handle.get()) == DWORD(-1)) {
+        failed();
+        ::TerminateProcess(process_handle.get(), 1);
+        return false;
+    }
     ::WaitForInputIdle(process_handle.get(), 1000);
+    tool_process_ = std::move(process_handle);
+    tool_job_ = std::move(job);
     return true;
+}
+
+bool Win32Platform::tool_has_ended() {
+    return !tool_process_ || ::WaitForSingleObject(tool_process_.get(), 0) == WAIT_OBJECT_0;
+}
+
+void Win32Platform::end_tool() {
+    if (!tool_process_) return;
+    if (!tool_job_ || !::TerminateJobObject(tool_job_.get(), 1)) ::TerminateProcess(tool_process_.get(), 1);
+    ::WaitForSingleObject(tool_process_.get(), 2000);
+}
+
+Text Win32Platform::error_text(std::uint32_t code) {
+    const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK;
+    wchar_t buffer[512];
+    // The program speaks Chinese: the system's Chinese words where it has
+    // them, else those of its own language.
+    DWORD length = ::FormatMessageW(flags, nullptr, code, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED),
+                                    buffer, DWORD(std::size(buffer)), nullptr);
+    if (length == 0) length = ::FormatMessageW(flags, nullptr, code, 0, buffer, DWORD(std::size(buffer)), nullptr);
+    std::wstring text(buffer, length);
+    while (!text.empty() && (std::iswspace(text.back()) || text.back() == L'.' || text.back() == L'\u3002'))
+        text.pop_back();
+    return gbk::from_wide(text);
 }
 
 Text Win32Platform::read_ini(const Text& path, const Text& section, const Text& key) {
@@ -198,8 +248,10 @@ void Win32Platform::wait_for_change(const Text& path, unsigned milliseconds) {
         // once more before the first wait.
         if (watch_) return;
     }
-    if (timer_.wait(static_cast<long long>(milliseconds) * 10000, watch_ ? watch_.get() : nullptr))
-        ::FindNextChangeNotification(watch_.get());
+    // The tool's end wakes the wait too: it may have ended without a report.
+    const HANDLE watch = watch_ ? watch_.get() : nullptr;
+    if (timer_.wait(static_cast<long long>(milliseconds) * 10000, {watch, tool_process_.get()}) == 0)
+        ::FindNextChangeNotification(watch);
 }
 
 void remove_current_folder_from_dll_search() {

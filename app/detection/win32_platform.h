@@ -21,6 +21,10 @@ public:
     bool remove_file(const Text& path) override;
     bool file_exists(const Text& path) override;
     bool start_batch_hidden(const Text& batch_path, const Text& working_folder) override;
+    bool tool_has_ended() override;
+    void end_tool() override;
+    std::uint32_t last_error() override { return last_error_; }
+    Text error_text(std::uint32_t code) override;
     Text read_ini(const Text& path, const Text& section, const Text& key) override;
     int logical_processor_count() override;
     std::uint32_t tick_count() override;
@@ -28,6 +32,15 @@ public:
     void wait_for_change(const Text& path, unsigned milliseconds) override;
 
 private:
+    // Notes the calling thread's last error; answers false for the caller.
+    bool failed();
+
+    std::uint32_t last_error_ = 0;
+    // The started command interpreter, which runs the tool and ends with it,
+    // and the job it runs in with everything it starts (none where the
+    // system lets no job hold it).
+    win::unique_handle tool_process_;
+    win::unique_handle tool_job_;
     PumpingTimer timer_;  // the monitor waits every 20 ms while finishing: one timer for all
     Text watched_folder_;
     win::unique_change_notification watch_;  // on watched_folder_ and below

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
 
 namespace detection {
 
 const char kWorkFolderName[] = "ravovuv";
+const char kToolFileName[] = "kcreport.exe";
 const char kBatchName[] = "ravovuv.bat";
 const char kBatchLine[] = "kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf";
 const char kReportRelativePath[] = "\\Reports\\kcp.ini";
@@ -58,32 +60,41 @@ std::vector<Text> shadowing_extensions(Platform& platform) {
     return extensions;
 }
 
-// Makes the work folder ready and starts the tool; false as soon as any step
-// fails, so the caller can try the next drive.
-bool prepare_work_folder(Platform& platform, const Text& folder,
-                         const std::vector<ToolFile>& tool_files) {
+// Makes the work folder ready and starts the tool; stops at the first step
+// that fails and says why, so the caller can try the next drive.
+std::optional<DriveFailure> prepare_work_folder(Platform& platform, const Text& folder,
+                                                const std::vector<ToolFile>& tool_files) {
+    using Step = DriveFailure::Step;
+    auto failed = [&platform](Step step, const Text& path) {
+        return DriveFailure{step, path, platform.last_error()};
+    };
     // A folder someone else planted as a junction or link must not be used.
     PathKind kind = platform.path_kind(folder);
     if (kind == PathKind::missing) {
-        platform.create_folder(folder);
+        const bool created = platform.create_folder(folder);
+        const std::uint32_t error = created ? 0 : platform.last_error();
         kind = platform.path_kind(folder);
+        if (kind == PathKind::missing) return DriveFailure{Step::write, folder, error};
     }
-    if (kind != PathKind::folder) return false;
+    if (kind != PathKind::folder) return DriveFailure{Step::not_a_folder, folder, 0};
 
     for (const Text& extension : shadowing_extensions(platform)) {
-        if (!platform.remove_file(folder + "\\" + kToolBaseName + extension)) return false;
+        const Text shadow = folder + "\\" + kToolBaseName + extension;
+        if (!platform.remove_file(shadow)) return failed(Step::remove, shadow);
     }
     for (const ToolFile& file : tool_files) {
-        if (!platform.write_file(folder + "\\" + file.name, file.data, file.size)) return false;
+        const Text path = folder + "\\" + file.name;
+        if (!platform.write_file(path, file.data, file.size)) return failed(Step::write, path);
     }
     // An earlier run's report goes before the tool starts: deleted later, it
     // could take a fast tool's fresh report with it.
-    if (!platform.remove_file(report_path_for(folder))) return false;
+    const Text report = report_path_for(folder);
+    if (!platform.remove_file(report)) return failed(Step::remove, report);
     const Text batch = folder + "\\" + kBatchName;
-    if (!platform.write_file(batch, reinterpret_cast<const std::uint8_t*>(kBatchLine),
-                             sizeof kBatchLine - 1))
-        return false;
-    return platform.start_batch_hidden(batch, folder);
+    if (!platform.write_file(batch, reinterpret_cast<const std::uint8_t*>(kBatchLine), sizeof kBatchLine - 1))
+        return failed(Step::write, batch);
+    if (!platform.start_batch_hidden(batch, folder)) return failed(Step::start, batch);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -118,7 +129,8 @@ bool has_room_for_work_folder(std::int32_t free_kb) {
     return static_cast<double>(free_kb) / 1024.0 - 15.0 > 0.0000001;
 }
 
-Text set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool_files) {
+Workspace set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool_files) {
+    Workspace workspace;
     const std::vector<Text> drives = list_drives_of_type(platform, 1);
     for (auto drive = drives.rbegin(); drive != drives.rend(); ++drive) {
         Text home_root;
@@ -127,9 +139,15 @@ Text set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool_file
         if (*drive == home_root) continue;
         if (!has_room_for_work_folder(free_kilobytes(platform, *drive))) continue;
         const Text folder = *drive + kWorkFolderName;
-        if (prepare_work_folder(platform, folder, tool_files)) return folder;
+        if (std::optional<DriveFailure> failure = prepare_work_folder(platform, folder, tool_files)) {
+            workspace.failures.push_back(std::move(*failure));
+            continue;
+        }
+        workspace.folder = folder;
+        workspace.tool_started_at = platform.tick_count();
+        break;
     }
-    return Text();
+    return workspace;
 }
 
 Text report_path_for(const Text& work_folder) { return work_folder + kReportRelativePath; }

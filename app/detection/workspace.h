@@ -30,17 +30,39 @@ struct ToolFile {
 };
 
 extern const char kWorkFolderName[];   // "ravovuv"
+extern const char kToolFileName[];     // "kcreport.exe", the file the batch runs
 extern const char kBatchName[];        // "ravovuv.bat"
 extern const char kBatchLine[];        // the batch's one line, without a line end
 extern const char kReportRelativePath[];  // "\\Reports\\kcp.ini"
 
+// Why a drive that qualified could not take the work folder.
+struct DriveFailure {
+    enum class Step {
+        write,         // the folder could not be made, or a file written
+        not_a_folder,  // a file or a link stands where the folder belongs
+        remove,        // a file in the way could not be removed
+        start,         // the batch could not be started
+    };
+    Step step = Step::write;
+    Text path;                // the folder or file concerned
+    std::uint32_t error = 0;  // the system's error code; 0 when it told none
+};
+
+struct Workspace {
+    Text folder;  // the work folder the tool was started in; empty when none
+    // Every drive that qualified and failed, in the order tried. Empty with
+    // no folder: no drive qualified at all.
+    std::vector<DriveFailure> failures;
+    std::uint32_t tool_started_at = 0;  // tick count just after the start
+};
+
 // Walks the fixed drives from the last to the first and sets up the work
-// folder on the first one that qualifies: not the HOMEDRIVE drive, more than
-// 15 MB free, a real folder (not a reparse point) in which every tool file
-// and the batch were written, nothing shadows the tool, no earlier report is
-// left, and the batch started. Returns the work folder, or empty Text when no
-// drive qualified.
-Text set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool_files);
+// folder on the first one that qualifies (not the HOMEDRIVE drive, more than
+// 15 MB free) and works: a real folder (not a reparse point) in which every
+// tool file and the batch were written, nothing shadows the tool, no earlier
+// report is left, and the batch started. A drive that qualifies but fails
+// is noted and the walk goes on.
+Workspace set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool_files);
 
 // The report's path for a work folder (also built when none was chosen).
 Text report_path_for(const Text& work_folder);

@@ -19,7 +19,7 @@ TEST(MainWindowView, AnswersWhatTheBarHoldsAfterEverySet) {
     ASSERT_TRUE(objects.progress_bar.create(parent, 10, 10, 500, 20));
     objects.progress_bar.set_range(0, 100);
     objects.progress_bar.set_position(7);
-    app::MainWindow window(objects);
+    app::MainWindow window(objects, detection::kToolTimeLimitMilliseconds);
     app::MainWindowView view(window);
 
     auto control_position = [&] { return int(::SendMessageA(objects.progress_bar.handle(), PBM_GETPOS, 0, 0)); };

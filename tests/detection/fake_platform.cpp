@@ -36,13 +36,28 @@ detection::PathKind FakePlatform::path_kind(const Text& path) {
     return detection::PathKind::missing;
 }
 
+namespace {
+
+std::uint32_t error_for(const std::map<Text, std::uint32_t>& errors, const Text& path) {
+    auto found = errors.find(path);
+    return found == errors.end() ? 5 : found->second;  // ERROR_ACCESS_DENIED
+}
+
+}  // namespace
+
 bool FakePlatform::create_folder(const Text& path) {
-    if (failing_folders.count(path)) return false;
+    if (failing_folders.count(path)) {
+        error = error_for(errors, path);
+        return false;
+    }
     return folders.insert(path).second;
 }
 
 bool FakePlatform::write_file(const Text& path, const std::uint8_t* data, std::size_t size) {
-    if (failing_writes.count(path)) return false;
+    if (failing_writes.count(path)) {
+        error = error_for(errors, path);
+        return false;
+    }
     files[path] = ByteBuffer(data, data + size);
     write_order.push_back(path);
     return true;
@@ -50,7 +65,10 @@ bool FakePlatform::write_file(const Text& path, const std::uint8_t* data, std::s
 
 bool FakePlatform::remove_file(const Text& path) {
     if (!files.count(path)) return true;
-    if (undeletable.count(path)) return false;
+    if (undeletable.count(path)) {
+        error = error_for(errors, path);
+        return false;
+    }
     files.erase(path);
     return true;
 }
@@ -60,7 +78,10 @@ bool FakePlatform::file_exists(const Text& path) {
 }
 
 bool FakePlatform::start_batch_hidden(const Text& batch_path, const Text& working_folder) {
-    if (batch_start_fails) return false;
+    if (failing_starts.count(batch_path)) {
+        error = error_for(errors, batch_path);
+        return false;
+    }
     started_batches.emplace_back(batch_path, working_folder);
     files_at_batch_start = files;
     return true;
@@ -70,4 +91,9 @@ Text FakePlatform::read_ini(const Text& path, const Text& section, const Text& k
     if (path != ini_path) return Text();
     auto found = ini.find({section, key});
     return found == ini.end() ? Text() : found->second;
+}
+
+bool FakePlatform::tool_has_ended() {
+    if (on_tool_look) on_tool_look();
+    return tool_ended_by_end_tool || (tool_ends_at && ticks >= *tool_ends_at);
 }

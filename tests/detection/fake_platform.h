@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,8 +24,11 @@ public:
     std::map<std::string, Text> environment_values;
     std::map<Text, ByteBuffer> files;
     std::vector<Text> write_order;
-    std::set<Text> folders, reparse_points, failing_writes, undeletable, failing_folders;
-    bool batch_start_fails = false;
+    std::set<Text> folders, reparse_points, failing_writes, undeletable, failing_folders, failing_starts;
+    // The error a failing call on a path reports; access denied by default.
+    std::map<Text, std::uint32_t> errors;
+    std::uint32_t error = 0;  // what last_error answers
+    std::map<std::uint32_t, Text> error_texts;
     std::vector<std::pair<Text, Text>> started_batches;  // batch, working folder
     std::map<Text, ByteBuffer> files_at_batch_start;
     std::map<std::pair<Text, Text>, Text> ini;          // (section, key) -> value
@@ -45,6 +49,24 @@ public:
     bool remove_file(const Text& path) override;
     bool file_exists(const Text& path) override;
     bool start_batch_hidden(const Text& batch_path, const Text& working_folder) override;
+
+    // The tool: it ends by itself at tool_ends_at (never, unset), or when
+    // ended; a wait ends early at its end.
+    std::optional<std::uint32_t> tool_ends_at;
+    bool tool_ended_by_end_tool = false;
+    std::vector<std::uint32_t> end_tool_ticks;  // when end_tool was called
+    std::function<void()> on_tool_look;          // called as tool_has_ended is asked
+    bool tool_has_ended() override;
+    void end_tool() override {
+        end_tool_ticks.push_back(ticks);
+        tool_ended_by_end_tool = true;
+    }
+    std::uint32_t last_error() override { return error; }
+    Text error_text(std::uint32_t code) override {
+        auto found = error_texts.find(code);
+        return found == error_texts.end() ? Text() : found->second;
+    }
+
     Text read_ini(const Text& path, const Text& section, const Text& key) override;
     int logical_processor_count() override { return processors; }
     std::uint32_t tick_count() override { return ticks; }
@@ -55,10 +77,13 @@ public:
         ticks += milliseconds;
         if (on_delay) on_delay(milliseconds);
     }
-    // Waits for a change are delays too; `watched` gets their paths.
+    // Waits for a change are delays too, cut short by the tool's end;
+    // `watched` gets their paths.
     std::vector<Text> watched;
     void wait_for_change(const Text& path, unsigned milliseconds) override {
         watched.push_back(path);
+        if (tool_ends_at && !tool_ended_by_end_tool && *tool_ends_at > ticks && *tool_ends_at - ticks < milliseconds)
+            milliseconds = *tool_ends_at - ticks;
         pumping_delay(milliseconds);
     }
 };
@@ -88,6 +113,12 @@ public:
     void show_result_look() override { result_look = true; }
     void show_recommendation(const Text& text) override { recommendation = text; }
     void set_status_text(const Text& text) override { status = text; }
+    std::vector<detection::FailureMessage> failures;  // every failure shown
+    std::function<void()> on_failure;
+    void show_failure(const detection::FailureMessage& message) override {
+        failures.push_back(message);
+        if (on_failure) on_failure();
+    }
 
     bool stop = false;  // what stop_requested answers
     int stop_checks = 0;

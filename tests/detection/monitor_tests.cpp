@@ -33,7 +33,9 @@ struct MonitorRun {
             if (appear_at < 0 && platform.watched.size() > holds && ++holds >= hold_polls) report = true;
         };
     }
-    void run() { detection::run_detection_monitor(platform, view, kReport); }
+    // A tool that never ends, with time enough for any of these runs.
+    detection::ToolRun tool{"E:\\ravovuv", 1000, 600000};
+    void run() { detection::run_detection_monitor(platform, view, tool); }
 };
 
 std::vector<int> stage_positions(const FakeView& view) {
@@ -169,6 +171,104 @@ TEST(Monitor, StopsWhileHoldingAtEightyForAReportThatNeverComes) {
     EXPECT_EQ(polls, 5u);
     EXPECT_EQ(run.view.positions.back(), 80);
     EXPECT_FALSE(run.view.result_look);
+}
+
+// When the tool ends without a report: pacing to 80 takes about a minute,
+// so an end at 10 s comes while pacing and one at 200 s while holding.
+TEST(Monitor, AToolEndedWithoutAReportIsToldWithinFiveSecondsAndTheBarStops) {
+    struct Case {
+        const char* name;
+        std::uint32_t ends_after;  // milliseconds after the tool's start
+    };
+    for (const Case& c : {Case{"at once", 0}, Case{"while pacing", 10000}, Case{"while holding", 200000}}) {
+        SCOPED_TRACE(c.name);
+        MonitorRun run(0, -1, 1000000);
+        run.platform.tool_ends_at = run.tool.started_at + c.ends_after;
+        std::uint32_t told_at = 0;
+        std::size_t positions_when_told = 0;
+        run.view.on_failure = [&] {
+            told_at = run.platform.ticks;
+            positions_when_told = run.view.positions.size();
+        };
+        run.run();
+        ASSERT_EQ(run.view.failures.size(), 1u);
+        const detection::FailureMessage expected = detection::tool_ended_message("E:\\ravovuv");
+        EXPECT_EQ(run.view.failures[0].caption, expected.caption);
+        EXPECT_EQ(run.view.failures[0].text, expected.text);
+        EXPECT_LE(told_at - *run.platform.tool_ends_at, 5000u);
+        EXPECT_EQ(run.view.positions.size(), positions_when_told) << "the bar moved on after the failure";
+        EXPECT_LT(run.view.pos, 100);
+        EXPECT_FALSE(run.view.result_look);
+        EXPECT_TRUE(run.platform.end_tool_ticks.empty()) << "a tool that ended by itself needs no ending";
+    }
+}
+
+TEST(Monitor, AToolPastItsLimitIsEndedThenToldAndTheLimitCountsFromItsStart) {
+    struct Case {
+        const char* name;
+        std::uint32_t started_before_monitor;  // the set-up's time after the start
+        unsigned limit;
+        bool holding;  // the limit runs out while holding at 80
+    };
+    for (const Case& c : {Case{"while pacing", 0, 10000, false}, Case{"while pacing, a slow set-up", 4000, 10000, false},
+                          Case{"while holding", 0, 200000, true}, Case{"while holding, a slow set-up", 4000, 200000, true}}) {
+        SCOPED_TRACE(c.name);
+        MonitorRun run(0, -1, 1000000);
+        run.tool.started_at = run.platform.ticks - c.started_before_monitor;
+        run.tool.time_limit_ms = c.limit;
+        std::uint32_t told_at = 0;
+        std::size_t ended_when_told = 0;
+        run.view.on_failure = [&] {
+            told_at = run.platform.ticks;
+            ended_when_told = run.platform.end_tool_ticks.size();
+        };
+        run.run();
+        ASSERT_EQ(run.view.failures.size(), 1u);
+        EXPECT_EQ(run.view.failures[0].text, detection::tool_out_of_time_message("E:\\ravovuv", c.limit).text);
+        EXPECT_EQ(ended_when_told, 1u) << "the tool is ended before the box";
+        const std::uint32_t limit_at = run.tool.started_at + c.limit;
+        EXPECT_GE(told_at, limit_at);
+        // Waits while holding end at the limit; a pacing step may run 1.5 s past it.
+        EXPECT_LE(told_at - limit_at, c.holding ? 0u : 1500u);
+        EXPECT_EQ(run.view.pos == 80, c.holding);
+        EXPECT_FALSE(run.view.result_look);
+    }
+}
+
+TEST(Monitor, AReportThatCameAsTheToolEndedIsTakenNotCalledAFailure) {
+    // The report was missing at the monitor's look, then the tool renamed it
+    // into place and ended (or was ended at its limit) before the monitor
+    // asked about the tool.
+    struct Case {
+        const char* name;
+        std::uint32_t ends_after;
+        unsigned limit;
+    };
+    for (const Case& c : {Case{"ended while pacing", 10000, 600000}, Case{"ended while holding", 200000, 600000},
+                          Case{"ended at the limit while pacing", 0, 10000},
+                          Case{"ended at the limit while holding", 0, 200000}}) {
+        SCOPED_TRACE(c.name);
+        MonitorRun run(0, -1, 1000000);
+        run.tool.time_limit_ms = c.limit;
+        if (c.ends_after) {
+            run.platform.tool_ends_at = run.tool.started_at + c.ends_after;
+            run.platform.on_tool_look = [&] { run.report = run.report || run.platform.ticks >= *run.platform.tool_ends_at; };
+        } else {
+            run.platform.report_exists = [&](const Text&) { return !run.platform.end_tool_ticks.empty(); };
+        }
+        run.run();
+        EXPECT_TRUE(run.view.failures.empty());
+        EXPECT_TRUE(run.view.result_look);
+        EXPECT_EQ(run.view.positions.back(), 100);
+    }
+}
+
+TEST(Monitor, NoFailureIsShownOnceTheWindowIsGoingAway) {
+    MonitorRun run(79, -1, 1000000);
+    run.platform.tool_ends_at = run.platform.ticks + 3000;
+    run.platform.on_delay = [&](unsigned) { run.view.stop = run.platform.ticks >= *run.platform.tool_ends_at; };
+    run.run();
+    EXPECT_TRUE(run.view.failures.empty());
 }
 
 TEST(Monitor, StageTexts) {

@@ -9,9 +9,42 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
+
+// The tests' tool: this program again, started by a batch (see main).
+Text tool_event_name() { return "hwcheck-test-tool-" + std::to_string(::GetCurrentProcessId()); }
+
+int run_as_tool(const char* mode, const char* argument) {
+    if (std::strcmp(mode, "run-on") == 0) {
+        // Lives while it runs: the test sees the event until the tool is gone.
+        HANDLE alive = ::CreateEventA(nullptr, TRUE, FALSE, argument);
+        for (;;) ::Sleep(INFINITE);
+        ::CloseHandle(alive);
+    }
+    if (std::strcmp(mode, "exit-after") == 0) ::Sleep(DWORD(std::strtoul(argument, nullptr, 10)));
+    return 0;
+}
+
+// A batch in `folder` that runs this program as a tool.
+Text write_tool_batch(detection::Win32Platform& platform, const Text& folder, const Text& mode, const Text& argument) {
+    char self[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const Text line = "\"" + Text(self) + "\" --tool " + mode + " " + argument;
+    const Text batch = folder + "\\tool.bat";
+    platform.write_file(batch, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    return batch;
+}
+
+bool tool_alive(const Text& event_name) {
+    HANDLE event = ::OpenEventA(SYNCHRONIZE, FALSE, event_name.c_str());
+    if (!event) return false;
+    ::CloseHandle(event);
+    return true;
+}
 
 class ScratchFolder {
 public:
@@ -22,6 +55,7 @@ public:
         ::CreateDirectoryA(path_.c_str(), nullptr);
     }
     ~ScratchFolder() {
+        ::SetCurrentDirectoryA("C:\\");
         WIN32_FIND_DATAA found;
         HANDLE find = ::FindFirstFileA((path_ + "\\*").c_str(), &found);
         if (find != INVALID_HANDLE_VALUE) {
@@ -134,6 +168,60 @@ TEST(Win32Platform, WaitingForTheReportEndsWhenItAppearsNotAtTheLimit) {
     ::RemoveDirectoryA(reports.c_str());
 }
 
+TEST(Win32Platform, ATwoLevelToolIsEndedWholeAndSeenToEnd) {
+    ScratchFolder scratch;
+    detection::Win32Platform platform;
+    EXPECT_TRUE(platform.tool_has_ended()) << "no tool started yet";
+    const Text name = tool_event_name();
+    ASSERT_TRUE(platform.start_batch_hidden(write_tool_batch(platform, scratch.path(), "run-on", name), scratch.path()));
+    // The interpreter runs the tool, which runs on.
+    ASSERT_TRUE(hw_test::wait_until([&] { return tool_alive(name); }, 10000)) << "the tool never ran";
+    EXPECT_FALSE(platform.tool_has_ended());
+    platform.end_tool();
+    EXPECT_TRUE(platform.tool_has_ended());
+    // The interpreter's child goes with it: it is in the same job.
+    EXPECT_TRUE(hw_test::wait_until([&] { return !tool_alive(name); }, 2000)) << "the tool outlived the interpreter";
+}
+
+TEST(Win32Platform, WaitingForTheReportEndsWhenTheToolEnds) {
+    ScratchFolder scratch;
+    detection::Win32Platform platform;
+    ASSERT_TRUE(platform.start_batch_hidden(write_tool_batch(platform, scratch.path(), "exit-after", "300"),
+                                            scratch.path()));
+    const Text report = scratch.file("Reports\\kcp.ini");
+    const DWORD start = ::GetTickCount();
+    int waits = 0;
+    while (!platform.tool_has_ended() && waits < 20) {
+        platform.wait_for_change(report, 10000);
+        ++waits;
+    }
+    const DWORD elapsed = ::GetTickCount() - start;
+    EXPECT_TRUE(platform.tool_has_ended());
+    EXPECT_LT(elapsed, 5000u) << "woken by the tool's end, not by the 10 s limit";
+    EXPECT_LE(waits, 4) << "no busy waiting";
+}
+
+TEST(Win32Platform, FailuresLeaveTheSystemsReasonInItsWords) {
+    ScratchFolder scratch;
+    detection::Win32Platform platform;
+    const std::uint8_t bytes[] = {1};
+    EXPECT_FALSE(platform.write_file(scratch.file("missing\\kcreport.exe"), bytes, 1));
+    EXPECT_EQ(platform.last_error(), DWORD(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(platform.create_folder(scratch.file("missing\\ravovuv")));
+    EXPECT_EQ(platform.last_error(), DWORD(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(platform.start_batch_hidden(scratch.file("ravovuv.bat"), scratch.file("missing")));
+    EXPECT_NE(platform.last_error(), 0u);
+    EXPECT_TRUE(platform.tool_has_ended()) << "a failed start leaves no tool";
+
+    // The message without its closing full stop or line end.
+    const Text denied = platform.error_text(ERROR_ACCESS_DENIED);
+    ASSERT_FALSE(denied.empty());
+    EXPECT_EQ(denied.find('\r'), Text::npos);
+    EXPECT_NE(denied.back(), '.');
+    EXPECT_NE(denied.substr(denied.size() - 2), "。");
+    EXPECT_EQ(platform.error_text(0x2000FFFF), "") << "a code the system has no words for";
+}
+
 int timer_ticks = 0;
 void CALLBACK count_tick(HWND, UINT, UINT_PTR, DWORD) { ++timer_ticks; }
 
@@ -173,3 +261,12 @@ TEST(PumpingDelay, KeepsAQuitRequestForTheCallersLoop) {
 }
 
 }  // namespace
+
+// The batches of these tests run this program again as their tool:
+// "--tool run-on <event name>" runs until it is ended, "--tool exit-after
+// <milliseconds>" ends after that long.
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--tool") == 0) return run_as_tool(argv[2], argv[3]);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

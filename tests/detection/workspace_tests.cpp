@@ -34,7 +34,11 @@ TEST_P(DriveChoice, PicksTheLastQualifyingFixedDrive) {
     FakePlatform platform;
     platform.drives = GetParam().drives;
     if (GetParam().homedrive) platform.environment_values["HOMEDRIVE"] = GetParam().homedrive;
-    EXPECT_EQ(detection::set_up_workspace(platform, tool_files()), GetParam().expected);
+    const detection::Workspace workspace = detection::set_up_workspace(platform, tool_files());
+    EXPECT_EQ(workspace.folder, GetParam().expected);
+    // Drives that do not qualify are no failures: with none left, the
+    // no-drive box is the one shown.
+    EXPECT_TRUE(workspace.failures.empty());
 }
 
 FakeDrive unreadable(const char* root) {
@@ -72,7 +76,10 @@ TEST(Workspace, WritesToolFilesInOrderThenTheBatchAndStartsItInTheWorkFolder) {
     FakePlatform platform;
     platform.drives = {fixed("C:\\"), fixed("D:\\")};
     platform.environment_values["HOMEDRIVE"] = "C:";
-    ASSERT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
+    platform.ticks = 4321;
+    const detection::Workspace workspace = detection::set_up_workspace(platform, tool_files());
+    ASSERT_EQ(workspace.folder, "D:\\ravovuv");
+    EXPECT_EQ(workspace.tool_started_at, 4321u);
 
     const std::vector<Text> expected_order = {"D:\\ravovuv\\kcreport.exe", "D:\\ravovuv\\kcreport.dat",
                                               "D:\\ravovuv\\ravovuv.bat"};
@@ -94,51 +101,93 @@ TEST(Workspace, RemovesFilesThatWouldRunInPlaceOfTheTool) {
     for (const char* name : {"kcreport.COM", "kcreport.BAT", "kcreport.CMD", "kcreport.PY", "notes.txt"})
         platform.files[Text("D:\\ravovuv\\") + name] = {1};
 
-    ASSERT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
+    ASSERT_EQ(detection::set_up_workspace(platform, tool_files()).folder, "D:\\ravovuv");
     for (const char* name : {"kcreport.COM", "kcreport.BAT", "kcreport.CMD", "kcreport.PY"})
         EXPECT_FALSE(platform.files.count(Text("D:\\ravovuv\\") + name)) << name;
     EXPECT_TRUE(platform.files.count("D:\\ravovuv\\notes.txt"));
     EXPECT_TRUE(platform.files.count("D:\\ravovuv\\kcreport.exe"));
 }
 
+using Step = detection::DriveFailure::Step;
+
 struct UnsafeCase {
     const char* name;
     std::function<void(FakePlatform&)> plant;  // spoils drive E only
+    Step step;
+    Text path;
+    std::uint32_t error;  // what the failure names
 };
 
 class UnsafeWorkFolder : public ::testing::TestWithParam<UnsafeCase> {};
 
-TEST_P(UnsafeWorkFolder, DriveDoesNotQualifyAndTheWalkGoesOn) {
+TEST_P(UnsafeWorkFolder, DriveFailsWithItsCauseAndTheWalkGoesOn) {
     FakePlatform platform;
     platform.drives = {fixed("D:\\"), fixed("E:\\")};
     GetParam().plant(platform);
-    EXPECT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
+    const detection::Workspace workspace = detection::set_up_workspace(platform, tool_files());
+    EXPECT_EQ(workspace.folder, "D:\\ravovuv");
     for (const auto& start : platform.started_batches) EXPECT_EQ(start.second, "D:\\ravovuv");
+    ASSERT_EQ(workspace.failures.size(), 1u);
+    EXPECT_EQ(workspace.failures[0].step, GetParam().step);
+    EXPECT_EQ(workspace.failures[0].path, GetParam().path);
+    EXPECT_EQ(workspace.failures[0].error, GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Safety, UnsafeWorkFolder,
     ::testing::Values(
-        UnsafeCase{"JunctionFolder", [](FakePlatform& p) { p.reparse_points.insert("E:\\ravovuv"); }},
-        UnsafeCase{"FileInPlaceOfTheFolder", [](FakePlatform& p) { p.files["E:\\ravovuv"] = {1}; }},
-        UnsafeCase{"FolderCannotBeCreated", [](FakePlatform& p) { p.failing_folders.insert("E:\\ravovuv"); }},
+        UnsafeCase{"JunctionFolder", [](FakePlatform& p) { p.reparse_points.insert("E:\\ravovuv"); },
+                   Step::not_a_folder, "E:\\ravovuv", 0},
+        UnsafeCase{"FileInPlaceOfTheFolder", [](FakePlatform& p) { p.files["E:\\ravovuv"] = {1}; },
+                   Step::not_a_folder, "E:\\ravovuv", 0},
+        UnsafeCase{"FolderCannotBeCreated",
+                   [](FakePlatform& p) {
+                       p.failing_folders.insert("E:\\ravovuv");
+                       p.errors["E:\\ravovuv"] = 19;  // ERROR_WRITE_PROTECT
+                   },
+                   Step::write, "E:\\ravovuv", 19},
         UnsafeCase{"PlantedComStays",
                    [](FakePlatform& p) {
                        p.folders.insert("E:\\ravovuv");
                        p.files["E:\\ravovuv\\kcreport.com"] = {1};
                        p.files["E:\\ravovuv\\kcreport.COM"] = {1};
                        p.undeletable.insert("E:\\ravovuv\\kcreport.COM");
-                   }},
-        UnsafeCase{"ToolWriteFails", [](FakePlatform& p) { p.failing_writes.insert("E:\\ravovuv\\kcreport.dat"); }},
-        UnsafeCase{"BatchWriteFails", [](FakePlatform& p) { p.failing_writes.insert("E:\\ravovuv\\ravovuv.bat"); }}),
+                   },
+                   Step::remove, "E:\\ravovuv\\kcreport.COM", 5},
+        UnsafeCase{"ToolWriteFails",
+                   [](FakePlatform& p) {
+                       p.failing_writes.insert("E:\\ravovuv\\kcreport.dat");
+                       p.errors["E:\\ravovuv\\kcreport.dat"] = 112;  // ERROR_DISK_FULL
+                   },
+                   Step::write, "E:\\ravovuv\\kcreport.dat", 112},
+        UnsafeCase{"BatchWriteFails", [](FakePlatform& p) { p.failing_writes.insert("E:\\ravovuv\\ravovuv.bat"); },
+                   Step::write, "E:\\ravovuv\\ravovuv.bat", 5},
+        UnsafeCase{"BatchCannotStart", [](FakePlatform& p) { p.failing_starts.insert("E:\\ravovuv\\ravovuv.bat"); },
+                   Step::start, "E:\\ravovuv\\ravovuv.bat", 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Workspace, WhenNoQualifyingDriveWorksEachOnesCauseIsKeptInTheOrderTried) {
+    FakePlatform platform;
+    platform.drives = {fixed("C:\\"), fixed("D:\\"), fixed("E:\\", 100), fixed("F:\\")};
+    platform.environment_values["HOMEDRIVE"] = "C:";
+    platform.failing_folders = {"D:\\ravovuv", "F:\\ravovuv"};
+    platform.errors["D:\\ravovuv"] = 19;
+    const detection::Workspace workspace = detection::set_up_workspace(platform, tool_files());
+    EXPECT_EQ(workspace.folder, "");
+    EXPECT_TRUE(platform.started_batches.empty());
+    ASSERT_EQ(workspace.failures.size(), 2u);  // not C (home) or E (too small)
+    EXPECT_EQ(workspace.failures[0].path, "F:\\ravovuv");
+    EXPECT_EQ(workspace.failures[0].error, 5u);
+    EXPECT_EQ(workspace.failures[1].path, "D:\\ravovuv");
+    EXPECT_EQ(workspace.failures[1].error, 19u);
+}
 
 TEST(Workspace, RemovesAnEarlierReportBeforeTheToolStarts) {
     FakePlatform platform;
     platform.drives = {fixed("D:\\")};
     platform.folders.insert("D:\\ravovuv");
     platform.files["D:\\ravovuv\\Reports\\kcp.ini"] = {'o', 'l', 'd'};
-    ASSERT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
+    ASSERT_EQ(detection::set_up_workspace(platform, tool_files()).folder, "D:\\ravovuv");
     EXPECT_FALSE(platform.files_at_batch_start.count("D:\\ravovuv\\Reports\\kcp.ini"));
     EXPECT_TRUE(platform.files_at_batch_start.count("D:\\ravovuv\\ravovuv.bat"));
 }
@@ -149,14 +198,7 @@ TEST(Workspace, AReportThatCannotBeRemovedMakesTheDriveFail) {
     platform.folders.insert("E:\\ravovuv");
     platform.files["E:\\ravovuv\\Reports\\kcp.ini"] = {'o', 'l', 'd'};
     platform.undeletable.insert("E:\\ravovuv\\Reports\\kcp.ini");
-    EXPECT_EQ(detection::set_up_workspace(platform, tool_files()), "D:\\ravovuv");
-}
-
-TEST(Workspace, BatchThatCannotStartMakesTheDriveFail) {
-    FakePlatform platform;
-    platform.drives = {fixed("D:\\")};
-    platform.batch_start_fails = true;
-    EXPECT_EQ(detection::set_up_workspace(platform, tool_files()), "");
+    EXPECT_EQ(detection::set_up_workspace(platform, tool_files()).folder, "D:\\ravovuv");
 }
 
 TEST(Drives, ListsByKindInSystemOrder) {

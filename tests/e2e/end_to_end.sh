@@ -3,9 +3,12 @@
 # qualifying drive D:, watched by the probe through detection, second starts
 # (while the result shows, while hidden in the tray), tray commands and
 # exit, under the Simplified-Chinese code page and three others; again, to
-# be ended as by a crash, after which the next start must run; and with only
+# be ended as by a crash, after which the next start must run; with a
+# stand-in that ends without a report, and one that runs on past the tool's
+# time (in the program built with a 5 s limit); with a drive E: that cannot
+# take the work folder before D:, and with neither able to; then with only
 # the system drive, which must show the failure message and end.
-# Usage: end_to_end.sh <hwcheck_fixture.exe> <e2e_probe.exe>
+# Usage: end_to_end.sh <hwcheck_fixture.exe> <hwcheck_short_limit.exe> <e2e_probe.exe>
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../wine/prefix.sh"
@@ -15,7 +18,8 @@ fi
 hw_prepare_prefix
 hw_start_session
 program=$(hw_windows_path "$1")
-probe=$(hw_windows_path "$2")
+short_limit_program=$(hw_windows_path "$2")
+probe=$(hw_windows_path "$3")
 # The probe starts more copies of the program itself.
 export HW_E2E_PROGRAM=$program
 
@@ -35,6 +39,8 @@ expect_exit_zero() {
 
 failures=0
 drive_d="$WINEPREFIX/dosdevices/d:"
+drive_e="$WINEPREFIX/dosdevices/e:"
+rm -f "$drive_e"
 
 echo "== a qualifying drive D:"
 rm -rf "$HW_SCRATCH/d/ravovuv"
@@ -64,6 +70,43 @@ echo "== a copy that crashed"
 hw_wine "$program" & program_pid=$!
 hw_wine "$probe" --gtest_filter='Crash.*' || failures=$((failures + 1))
 wait "$program_pid" || true  # ended by the probe, as by a crash
+
+echo "== the tool ends without a report"
+rm -rf "$HW_SCRATCH/d/ravovuv"
+HW_STANDIN_MODE=no-report hw_wine "$program" & program_pid=$!
+hw_wine "$probe" --gtest_filter='ToolEndsWithoutReport.*' || failures=$((failures + 1))
+expect_exit_zero "$program_pid" "hwcheck after the tool ended" || failures=$((failures + 1))
+
+echo "== the tool runs on past its time (the program built with 5 s)"
+rm -rf "$HW_SCRATCH/d/ravovuv"
+HW_STANDIN_MODE=run-on hw_wine "$short_limit_program" & program_pid=$!
+hw_wine "$probe" --gtest_filter='ToolRunsOn.*' || failures=$((failures + 1))
+expect_exit_zero "$program_pid" "hwcheck after the tool's time" || failures=$((failures + 1))
+
+# A folder where the tool belongs: the system refuses to write the tool
+# there, even to root (which a read-only folder would not stop).
+echo "== E: cannot take the work folder, D: can"
+rm -rf "$HW_SCRATCH/d/ravovuv" "$HW_SCRATCH/e"
+mkdir -p "$HW_SCRATCH/e/ravovuv/kcreport.exe"
+# Removed only if E: is tried (the set-up clears what could run in the tool's place).
+touch "$HW_SCRATCH/e/ravovuv/kcreport.cmd"
+ln -sfn "$HW_SCRATCH/e" "$drive_e"
+# Wine's mount manager learns of drives when its session starts.
+hw_wineserver -k || true
+hw_wineserver -w || true
+hw_start_session
+hw_wine "$program" & program_pid=$!
+hw_wine "$probe" --gtest_filter='FirstDriveUnwritable.*' || failures=$((failures + 1))
+expect_exit_zero "$program_pid" "hwcheck on the second drive" || failures=$((failures + 1))
+
+echo "== neither E: nor D: can take the work folder"
+rm -rf "$HW_SCRATCH/d/ravovuv"
+mkdir -p "$HW_SCRATCH/d/ravovuv/kcreport.exe"
+hw_wine "$program" & program_pid=$!
+hw_wine "$probe" --gtest_filter='NoDriveWorks.*' || failures=$((failures + 1))
+expect_exit_zero "$program_pid" "hwcheck without a drive that works" || failures=$((failures + 1))
+rm -rf "$HW_SCRATCH/d/ravovuv" "$HW_SCRATCH/e"
+rm -f "$drive_e"
 
 echo "== only the system drive"
 rm -f "$drive_d"

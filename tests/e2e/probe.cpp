@@ -1,15 +1,19 @@
 // Watches a running hwcheck from outside, as a user would see it: window
 // texts, which controls show, the tray menu and the exit question.
+#include "app/detection/failure_message.h"
 #include "app/detection/summary.h"
+#include "app/detection/win32_platform.h"
 #include "app/main_window.h"
 #include "app/one_copy.h"
 #include "base/gbk_wide.h"
+#include "base/win_handles.h"
 #include "skin/popup_menu.h"
 #include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -480,6 +484,97 @@ TEST(Crash, TheNextStartRunsAfterACopyCrashed) {
     }, 30000)) << "the next start did not run";
     if (next_main) ::PostMessageA(next_main, app::kMsgDestroyRequest, 0, 0);
     EXPECT_EQ(::WaitForSingleObject(next_process.get(), DWORD(hw_test::scaled_ms(15000))), WAIT_OBJECT_0);
+}
+
+// Any kcreport.exe running: the stand-in tool.
+bool tool_running() {
+    // Closed like a file handle, and INVALID_HANDLE_VALUE when it fails.
+    win::unique_file snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return false;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry))
+        if (::lstrcmpiW(entry.szExeFile, L"kcreport.exe") == 0) return true;
+    return false;
+}
+
+// The failure box, owned by the main window, with its text; dismissed, the
+// program ends. `message` is what the probe expects the box to tell.
+void expect_failure_box_and_end(HWND main, const detection::FailureMessage& message, DWORD timeout_ms) {
+    HWND box = find_dialog(message.caption.c_str(), timeout_ms);
+    ASSERT_TRUE(box) << "no failure box";
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), main);
+    EXPECT_EQ(text_of(::GetDlgItem(box, 0xFFFF)), message.text);
+    // The window no longer claims to go on detecting.
+    HWND tab = ::GetDlgItem(main, app::kIdContentTab);
+    EXPECT_EQ(text_of(::GetDlgItem(tab, app::kIdStageLabel)), message.stage);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(tab, app::kIdResultLabel)));
+    HWND progress = ::FindWindowExA(tab, nullptr, PROGRESS_CLASSA, nullptr);
+    const LRESULT position = ::SendMessageA(progress, PBM_GETPOS, 0, 0);
+    pause_for(1000);
+    EXPECT_EQ(::SendMessageA(progress, PBM_GETPOS, 0, 0), position) << "the bar moved on behind the box";
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(wait_for([&] { return !::IsWindow(main); }, 15000)) << "the program did not end";
+}
+
+// The stand-in tool ends at once without a report (HW_STANDIN_MODE=no-report).
+TEST(ToolEndsWithoutReport, ShowsWhyAndEnds) {
+    HWND main = find_main_window();
+    ASSERT_TRUE(main) << "main window never appeared";
+    const DWORD shown = ::GetTickCount();
+    expect_failure_box_and_end(main, detection::tool_ended_message("D:\\ravovuv"), 20000);
+    std::printf("[  NOTE    ] the box came %lu ms after the main window showed\n",
+                static_cast<unsigned long>(::GetTickCount() - shown));
+}
+
+// The program's tool time is 5 s and the stand-in runs on (HW_STANDIN_MODE=run-on).
+TEST(ToolRunsOn, IsEndedAtTheLimitAndTheFailureTold) {
+    HWND main = find_main_window();
+    ASSERT_TRUE(main) << "main window never appeared";
+    EXPECT_TRUE(wait_for(tool_running, 10000)) << "the stand-in never ran";
+    const detection::FailureMessage message = detection::tool_out_of_time_message("D:\\ravovuv", 5000);
+    HWND box = find_dialog(message.caption.c_str(), 30000);
+    ASSERT_TRUE(box) << "no failure box";
+    // Ended before the box showed (a process's end may take a moment to show).
+    EXPECT_TRUE(wait_for([] { return !tool_running(); }, 1000)) << "the tool still runs behind the box";
+    expect_failure_box_and_end(main, message, 1000);
+    EXPECT_EQ(::GetFileAttributesA("D:\\ravovuv\\Reports\\kcp.ini"), INVALID_FILE_ATTRIBUTES);
+}
+
+// E:'s work folder cannot take the tool (a folder stands in its place), D:'s can.
+TEST(FirstDriveUnwritable, TheNextDriveTakesTheWorkFolder) {
+    HWND main = find_main_window();
+    ASSERT_TRUE(main) << "main window never appeared";
+    HWND result_label = ::GetDlgItem(::GetDlgItem(main, app::kIdContentTab), app::kIdResultLabel);
+    ASSERT_TRUE(wait_for([&] { return ::IsWindowVisible(result_label) != FALSE; }, 60000)) << "no result look";
+    HWND box = ::FindWindowW(L"#32770", nullptr);
+    EXPECT_TRUE(!box || ::GetWindow(box, GW_OWNER) != main) << "a box showed";
+    EXPECT_EQ(read_file("D:\\ravovuv\\Reports\\standin-run.txt"),
+              "/r kcp /ini /SILENT /HW /NOICONS cpu.rpf\r\nstandin.dat\r\n");
+    // E: came first: what could run in the tool's place went before its write failed.
+    EXPECT_EQ(::GetFileAttributesA("E:\\ravovuv\\kcreport.cmd"), INVALID_FILE_ATTRIBUTES) << "E: was never tried";
+    EXPECT_EQ(::GetFileAttributesA("E:\\ravovuv\\ravovuv.bat"), INVALID_FILE_ATTRIBUTES);
+    ::PostMessageA(main, app::kMsgDestroyRequest, 0, 0);
+    EXPECT_TRUE(wait_for([&] { return !::IsWindow(main); }, 15000)) << "the program did not end";
+}
+
+// Neither E: nor D: can take the tool: the box names each drive's cause in
+// the system's words.
+TEST(NoDriveWorks, TheBoxNamesEachDrivesCause) {
+    const char caption[] = "酷查提示：检测失败，无法准备检测工具！";
+    HWND box = find_dialog(caption, 30000);
+    ASSERT_TRUE(box) << "no failure box";
+    const Text text = text_of(::GetDlgItem(box, 0xFFFF));
+    // A folder stands where the tool belongs: the system refuses access.
+    detection::Win32Platform platform;
+    const Text refused = platform.error_text(ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(refused.empty());
+    EXPECT_EQ(text, "无法写入 E:\\ravovuv\\kcreport.exe：" + refused + "\r\n无法写入 D:\\ravovuv\\kcreport.exe：" +
+                        refused + "\r\n\r\n请确认磁盘没有写保护、有写入权限，\r\n且未被安全软件阻止，然后重新运行本程序。");
+    HWND main = ::FindWindowW(app::kMainWindowClass, nullptr);
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), main);
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(wait_for([&] { return !main || !::IsWindow(main); }, 15000)) << "the program did not end";
 }
 
 TEST(NoDrive, ShowsTheFailureMessageAndEnds) {

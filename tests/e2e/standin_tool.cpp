@@ -1,6 +1,9 @@
 // A stand-in report tool for the end-to-end test: writes a fixed report the
 // way the real tool does (complete, then renamed into place) and records its
-// command line and the files it found beside it.
+// command line and the files it found beside it. HW_STANDIN_MODE makes it
+// fail instead: "no-report" ends at once without a report, as the real tool
+// does when it cannot write one; "run-on" runs on without one until it is
+// ended, as a tool held up by security software would.
 #include <windows.h>
 
 #include <string>
@@ -53,6 +56,13 @@ std::string report_bytes() {
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
+    char mode[32] = {};
+    const DWORD mode_length = ::GetEnvironmentVariableA("HW_STANDIN_MODE", mode, sizeof mode);
+    if (mode_length > 0 && mode_length < sizeof mode) {
+        if (std::string(mode) == "no-report") return 3;
+        if (std::string(mode) == "run-on")
+            for (;;) ::Sleep(INFINITE);
+    }
     const bool data_file_present = ::GetFileAttributesA("standin.dat") != INVALID_FILE_ATTRIBUTES;
     ::CreateDirectoryA("Reports", nullptr);
     if (!write("Reports\\standin-run.txt",

@@ -1,5 +1,10 @@
 #include "skin/message_box.h"
 
+#include "base/gbk_wide.h"
+#include "base/win_handles.h"
+#include "gfx/graphics.h"
+#include "gfx/path.h"
+#include "gfx/text.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
 #include "skin/engine.h"
@@ -10,7 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -142,6 +148,107 @@ TEST_F(MessageBoxTest, ButtonsSitInTheBandAtTheBottomRight) {
         return true;
     });
     EXPECT_EQ(skin::message_box(nullptr, "text", "caption", MB_YESNO), skin::kAnswerNo);
+}
+
+// Where the title's last glyph ends, from the left of its layout: 黑体 at 12
+// pixels (or the face the engine's fonts fall back on), as the box sets it.
+float title_ink_right(const Text& title) {
+    gfx::FontFamily family;
+    gfx::GraphicsPath glyphs;
+    const std::wstring& face = skin::drawing_face("黑体");
+    const gfx::Font* fallback = skin::cached_font("黑体", 12, Gdiplus::FontStyleRegular);
+    if (!(!face.empty() && family.from_name_wide(face)) && !(fallback && fallback->family(family))) return -1;
+    gfx::StringFormat format;
+    if (!format.create() || !glyphs.create() ||
+        !glyphs.add_string(title, family, Gdiplus::FontStyleRegular, 12, {0, 0, 100000, 30}, &format))
+        return -1;
+    const gfx::RectF ink = glyphs.world_bounds();
+    return ink.x + ink.width;
+}
+
+// The text as the box draws it: in the control's own font.
+skin::TextStyle text_style(HWND control) {
+    skin::TextStyle style;
+    LOGFONTW font{};
+    HFONT handle = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    if (handle && ::GetObjectW(handle, sizeof font, &font) == sizeof font && font.lfFaceName[0]) {
+        style.font = gbk::from_wide(font.lfFaceName);
+        if (font.lfHeight != 0) style.size = float(std::max(1, ::MulDiv(std::abs(int(font.lfHeight)), 72, 96)));
+    }
+    return style;
+}
+
+TEST_F(MessageBoxTest, TitleAndTextsShowWholeWithTheButtonsInTheBand) {
+    {
+        win::WindowDC screen(nullptr);
+        ASSERT_EQ(::GetDeviceCaps(screen.get(), LOGPIXELSY), 96) << "the boxes are laid out for 96 DPI here";
+    }
+    struct Case {
+        const char* name;
+        Text text, caption;
+        bool title_is_wider;  // than the system's box for the text
+    };
+    const Case cases[] = {
+        {"the no-drive box", "检测失败，请清理磁盘空间然后重试", "酷查提示：检测失败，可能磁盘空间不足！", true},
+        {"six short lines", "检测工具运行了 1 分钟仍未完成，已将其结束。\r\n可能被安全软件拦截，或电脑正忙。\r\n"
+                            "请关闭其他占用电脑的程序，\r\n在安全软件中允许以下检测工具，\r\n然后重新运行本程序：\r\n"
+                            "D:\\ravovuv\\kcreport.exe",
+         "酷查提示：检测失败，检测超时！", false},
+        {"a short question", "是否要退出程序？", "酷查提示：结束程序！", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        BoxDriver driver([&](HWND box, int tick) {
+            // Laid out at the first paint, which the fade starts from.
+            if (tick < 3 && !skin::record_at(skin::record_of(box)).dc_background) return false;
+            seen = true;
+            RECT frame{}, client{};
+            ::GetWindowRect(box, &frame);
+            ::GetClientRect(box, &client);
+            const int width = frame.right - frame.left;
+
+            // The title from 8 pixels in, its halo (4) clear of the close
+            // button's 36-pixel strip; grown no wider than that needs.
+            const float ink_right = title_ink_right(c.caption);
+            EXPECT_GT(ink_right, 0);
+            const int title_needs = 8 + int(std::ceil(ink_right)) + 4 + 36;
+            EXPECT_GE(width, title_needs) << "the title is cut";
+            if (c.title_is_wider) EXPECT_LE(width, title_needs + 8) << "grown further than the title needs";
+
+            // The band at the bottom holds the button at its right end.
+            const int band = skin::record_at(skin::record_of(box)).button_band_height;
+            POINT bottom = {0, frame.bottom};
+            ::ScreenToClient(box, &bottom);
+            const int band_top = bottom.y - band;
+            HWND ok = ::GetDlgItem(box, IDOK);
+            RECT at{};
+            ::GetWindowRect(ok, &at);
+            ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&at), 2);
+            EXPECT_GE(at.top, band_top);
+            EXPECT_EQ(at.left, skin::dialog_button_xs({int(at.right - at.left)}, client.right)[0]);
+
+            // The text, set as the box sets it (two pixels wider than its
+            // control, a pixel down), ends inside its control, above the band.
+            HWND text = ::GetDlgItem(box, 0xFFFF);
+            ::GetWindowRect(text, &at);
+            ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&at), 2);
+            EXPECT_GE(at.left, 0);
+            EXPECT_LE(at.right, client.right);
+            EXPECT_LE(at.bottom, band_top) << "the text reaches into the band";
+            win::WindowDC screen(nullptr);
+            gfx::Graphics graphics;
+            EXPECT_TRUE(graphics.from_dc(screen.get()));
+            const float height = skin::text_height(graphics, skin::window_text(text), float(at.right - at.left + 2),
+                                                   text_style(text));
+            EXPECT_GT(height, 0);
+            EXPECT_LE(1 + height, float(at.bottom - at.top)) << "the text's last line is cut";
+            box_test::click(box, IDOK);
+            return true;
+        });
+        EXPECT_EQ(skin::message_box(nullptr, c.text, c.caption, MB_OK), skin::kAnswerOk);
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(MessageBoxTest, HookCatchesOnlyItsOwnBoxAndIsGoneAfterTheCall) {

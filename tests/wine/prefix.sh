@@ -46,7 +46,8 @@ hw_windows_path() {
 }
 
 # Makes a fresh prefix in folder $1 with the project's settings: no drive
-# reaches the host's root or a home folder, the drive types of D:, S: and T:,
+# reaches the host's root or a home folder, the drive types of D:, E: (a
+# second fixed drive, mapped only by the tests that need one), S: and T:,
 # the program's fonts, and with $2 = tests also the tests' own settings.
 hw_make_prefix_at() (
   export WINEPREFIX=$1
@@ -70,6 +71,7 @@ Windows Registry Editor Version 5.00
 
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
 "d:"="hd"
+"e:"="hd"
 "s:"="network"
 "t:"="network"
 
@@ -88,7 +90,7 @@ REG
   } | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } > "$WINEPREFIX/drive_c/hw-setup.reg"
   hw_wine regedit /S 'C:\hw-setup.reg' >/dev/null 2>&1 || true
   hw_wineserver -w
-  touch "$WINEPREFIX/.hw-ready-5"
+  touch "$WINEPREFIX/.hw-ready-6"
 )
 
 # Copies prefix $1 to folder $2. Wine's own DLLs (system32, syswow64: over a
@@ -117,12 +119,12 @@ hw_prepare_prefix() {
   if [ -n "${HW_PREFIX_TEMPLATE:-}" ]; then
     (
       flock 9
-      [ -f "$HW_PREFIX_TEMPLATE/.hw-ready-5" ] || hw_make_prefix_at "$HW_PREFIX_TEMPLATE" tests
+      [ -f "$HW_PREFIX_TEMPLATE/.hw-ready-6" ] || hw_make_prefix_at "$HW_PREFIX_TEMPLATE" tests
     ) 9>"$HW_PREFIX_TEMPLATE.lock"
   fi
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.hw-ready-5" ]; then
+    if [ ! -f "$WINEPREFIX/.hw-ready-6" ]; then
       if [ -n "${HW_PREFIX_TEMPLATE:-}" ]; then
         hw_copy_prefix "$HW_PREFIX_TEMPLATE" "$WINEPREFIX"
       else

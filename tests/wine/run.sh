@@ -14,6 +14,24 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 hw_prepare_prefix
 hw_start_session
+host_program=$1
 program=$(hw_windows_path "$1")
 shift
-hw_wine "$program" "$@"
+
+# Every test program writes something as soon as it runs. A run that fails
+# having written nothing is Wine failing to start the program (a broken
+# prefix, a loader that could not run): the log says so, with Wine's exit
+# code, rather than showing a failed test without a word.
+output=$(mktemp)
+exit_code=$(mktemp)
+trap 'rm -f "$output" "$exit_code"' EXIT
+{
+  set +e
+  hw_wine "$program" "$@"
+  echo $? > "$exit_code"
+} 2>&1 | tee "$output"
+status=$(cat "$exit_code")
+if [ "$status" -ne 0 ] && [ ! -s "$output" ]; then
+  echo "tests/wine/run.sh: Wine failed to start $host_program: it ended with exit code $status before the program wrote anything"
+fi
+exit "$status"

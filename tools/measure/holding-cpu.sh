@@ -5,8 +5,11 @@
 # animation shows per second meanwhile:
 #   pacing   the bar moves from 0 to 80 with random waits (the window starts
 #            a few seconds after the main window shows);
-#   holding  the bar holds at 80 for a report that never comes (built with a
-#            stand-in tool that writes none).
+#   holding  the bar holds at 80 for a report that never comes: the program
+#            built with the stand-in tool, told to run on without writing
+#            one, and an hour for the tool's time (the shipped minute would
+#            end the hold before the window does). A build from before the
+#            tool was watched holds with a stand-in that ends at once.
 # Usage: tools/measure/holding-cpu.sh [window seconds]   (default 30)
 # HW_MEASURE_BUILD names another build folder (with hwcheck_holding.exe and
 # pace_watch.exe in its bin/). Runs on a virtual display, in its own prefix.
@@ -39,7 +42,7 @@ thread_ticks() {
   done
 }
 
-hw_wine "$(hw_windows_path "$build/bin/hwcheck_holding.exe")" &
+HW_STANDIN_MODE=run-on hw_wine "$(hw_windows_path "$build/bin/hwcheck_holding.exe")" &
 read -r board_x board_y board_w board_h < <(watch board-rect) || { echo "hwcheck did not show its window"; exit 1; }
 program_pid="" server_pid=""
 for pid in $(prefix_pids); do
@@ -107,7 +110,9 @@ header
 echo "$pacing_row"
 echo "$holding_row"
 # Per thread while holding: the UI thread animates the waiting picture; the
-# monitor only looks for the report every 50 ms.
+# monitor waits for a change on the report's way or the tool's end, looking
+# at least every 500 ms. "other Wine" holds the running tool and its
+# interpreter.
 echo "hwcheck's threads while holding:"
 join "$HW_SCRATCH/threads-before-holding" "$HW_SCRATCH/threads-after-holding" |
   awk -v hz="$hz" -v s="$window" '$3 > $2 { printf "  thread %s: %.2f %%\n", $1, 100 * ($3 - $2) / hz / s }'

@@ -10,7 +10,9 @@
 #   the result look for the 9- and 12-entry reports of tests/e2e/reports/
 #   (the program built with the stand-in report tool);
 #   the result look under code pages 1252, 950 and 932 (main-result-cp*.png);
-#   HW_SHOTS=main, results, locales or gallery takes only those (default: all);
+#   the boxes that say why detection stopped (failure-*.png);
+#   HW_SHOTS=main, results, locales, failures or gallery takes only those
+#   (default: all);
 #   HW_SHOTS_BUILD names another build folder.
 # Needs a build (scripts/build); uses the shipped 32-bit program where 32-bit
 # Wine runs, else the 64-bit test build.
@@ -151,10 +153,54 @@ gallery_shots() {
   echo "written to $out: gallery-rest.png gallery-button-hover.png gallery-list-scrolled.png gallery-page2.png gallery-check-animating.png"
 }
 
+# The boxes that tell why detection stopped, over the main window as it
+# shows then, from the program built with the stand-in tool (and the one
+# built with a 5 s tool time): the tool ends without a report; it runs on
+# past its time; neither E: nor D: can take the work folder (a folder stands
+# where the tool belongs); no drive qualifies at all.
+failure_shots() {
+  local fixture short_limit drive_d="$WINEPREFIX/dosdevices/d:" drive_e="$WINEPREFIX/dosdevices/e:"
+  fixture=$(hw_windows_path "$build/bin/hwcheck_fixture.exe")
+  short_limit=$(hw_windows_path "$build/bin/hwcheck_short_limit.exe")
+  # box_shot <file> <stand-in mode> <program>: one shot once the box shows.
+  box_shot() {
+    local pid
+    (export HW_STANDIN_MODE=$2; hw_wine "$3") & pid=$!
+    for _ in $(seq 1 150); do
+      hw_wine "$(hw_windows_path "$build/bin/ui_poke.exe")" has-box > /dev/null 2>&1 && break
+      sleep 0.2
+    done
+    # The box fades in over a quarter second.
+    sleep 1.5
+    import -window root -crop 900x680+0+0 +repage "$out/$1"
+    hw_wineserver -k || true
+    wait "$pid" 2>/dev/null || true
+  }
+  # Wine's mount manager learns of drives when its session starts.
+  restart_session() { hw_wineserver -k || true; hw_wineserver -w || true; hw_start_session; }
+
+  rm -rf "$HW_SCRATCH/d/ravovuv" "$HW_SCRATCH/e"
+  box_shot failure-tool-ended.png no-report "$fixture"
+  rm -rf "$HW_SCRATCH/d/ravovuv"
+  box_shot failure-out-of-time.png run-on "$short_limit"
+  rm -rf "$HW_SCRATCH/d/ravovuv"
+  mkdir -p "$HW_SCRATCH/d/ravovuv/kcreport.exe" "$HW_SCRATCH/e/ravovuv/kcreport.exe"
+  ln -sfn "$HW_SCRATCH/e" "$drive_e"
+  restart_session
+  box_shot failure-no-drive-works.png "" "$fixture"
+  rm -rf "$HW_SCRATCH/d/ravovuv" "$HW_SCRATCH/e"
+  rm -f "$drive_e" "$drive_d"
+  restart_session
+  box_shot failure-no-drive.png "" "$fixture"
+  ln -sfn "$HW_SCRATCH/d" "$drive_d"
+  echo "written to $out: failure-tool-ended.png failure-out-of-time.png failure-no-drive-works.png failure-no-drive.png"
+}
+
 case "${HW_SHOTS:-all}" in
   main) main_window_shots; fixture_result_shots; locale_result_shots ;;
   results) fixture_result_shots ;;
   locales) locale_result_shots ;;
   gallery) gallery_shots ;;
-  *) main_window_shots; fixture_result_shots; locale_result_shots; gallery_shots ;;
+  failures) failure_shots ;;
+  *) main_window_shots; fixture_result_shots; locale_result_shots; failure_shots; gallery_shots ;;
 esac

@@ -3,6 +3,7 @@
 // scrolls the controls of a running control gallery, so a screenshot can
 // show them.
 // Usage: ui_poke tray-menu | close-menu | exit-question | answer-no
+//        ui_poke has-box                        answers 0 while hwcheck shows a message box
 //        ui_poke gallery-hover <control>        pointer to the control's middle
 //        ui_poke gallery-pointer-away           pointer off the gallery
 //        ui_poke gallery-close                  closes the gallery
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     HWND main_window = ::FindWindowW(app::kMainWindowClass, nullptr);
     if (!main_window) return 1;
+    if (std::strcmp(argv[1], "has-box") == 0) {
+        HWND box = ::FindWindowW(L"#32770", nullptr);
+        return box && ::GetWindow(box, GW_OWNER) == main_window && ::IsWindowVisible(box) ? 0 : 1;
+    }
     if (std::strcmp(argv[1], "tray-menu") == 0) {
         ::PostMessageW(main_window, app::kMsgTrayEvent, 1, WM_RBUTTONUP);
         return 0;
