@@ -60,6 +60,7 @@ DWORD WINAPI detection_monitor(void* parameter) {
     return 0;
 }
 
+// The report tool's files as compiled in: gzip streams (hw_embed_report_tool).
 std::vector<detection::ToolFile> embedded_tool_files() {
     std::vector<detection::ToolFile> files;
     for (std::size_t i = 0; i < resources::kReportToolFileCount; ++i) {
@@ -159,9 +160,11 @@ void MainWindow::on_created() {
     skin.status_panes.assign(std::begin(objects_.status_items), std::end(objects_.status_items));
     skin::skin_window(window_, skin);
 
-    // Work folder, tool files and the tool's start.
+    // Work folder, tool files and the tool's start. The files are inflated
+    // once for every drive tried, and let go once the set-up is done.
     detection::Win32Platform platform;
-    const Text work_folder = detection::set_up_workspace(platform, embedded_tool_files());
+    const Text work_folder =
+        detection::set_up_workspace(platform, detection::InflatedToolFiles(embedded_tool_files()));
     if (work_folder.empty()) {
         skin::message_box(window_, "检测失败，请清理磁盘空间然后重试", "酷查提示：检测失败，可能磁盘空间不足！", MB_OK);
         ::PostMessageW(window_, kMsgDestroyRequest, 0, 0);

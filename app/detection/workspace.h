@@ -29,6 +29,33 @@ struct ToolFile {
     std::size_t size = 0;
 };
 
+// The largest a file of the report tool may be once inflated: no larger than
+// the room a drive must have for the whole work folder (the build refuses a
+// larger one, cmake/gzip_file.cmake).
+extern const std::size_t kToolFileSizeLimit;  // 15 MiB
+
+// The report tool's files as the program carries them, each a gzip stream
+// (hw_embed_report_tool), inflated once, each into a buffer of its own, so
+// that every drive tried is written the same checked bytes.
+class InflatedToolFiles {
+public:
+    explicit InflatedToolFiles(const std::vector<ToolFile>& packed, std::size_t size_limit = kToolFileSizeLimit);
+    // The files view the buffers held here.
+    InflatedToolFiles(const InflatedToolFiles&) = delete;
+    InflatedToolFiles& operator=(const InflatedToolFiles&) = delete;
+
+    // Every file inflated, its CRC-32 and length as its stream says, and
+    // none larger than the limit.
+    bool intact() const { return intact_; }
+    // The files to write, in the order given; none unless intact.
+    const std::vector<ToolFile>& files() const { return files_; }
+
+private:
+    std::vector<ByteBuffer> buffers_;
+    std::vector<ToolFile> files_;
+    bool intact_ = false;
+};
+
 extern const char kWorkFolderName[];   // "ravovuv"
 extern const char kBatchName[];        // "ravovuv.bat"
 extern const char kBatchLine[];        // the batch's one line, without a line end
@@ -41,6 +68,11 @@ extern const char kReportRelativePath[];  // "\\Reports\\kcp.ini"
 // left, and the batch started. Returns the work folder, or empty Text when no
 // drive qualified.
 Text set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool_files);
+
+// The same with the files as the program carries them. When one did not
+// inflate, no drive is tried and nothing is written anywhere (a damaged tool
+// is never written): the set-up fails as when no drive could take the files.
+Text set_up_workspace(Platform& platform, const InflatedToolFiles& tool_files);
 
 // The report's path for a work folder (also built when none was chosen).
 Text report_path_for(const Text& work_folder);
