@@ -62,6 +62,7 @@ DWORD WINAPI detection_monitor(void* parameter) {
     return 0;
 }
 
+// The report tool's files as compiled in: gzip streams (hw_embed_report_tool).
 std::vector<detection::ToolFile> embedded_tool_files() {
     std::vector<detection::ToolFile> files;
     for (std::size_t i = 0; i < resources::kReportToolFileCount; ++i) {
@@ -161,9 +162,11 @@ void MainWindow::on_created() {
     skin.status_panes.assign(std::begin(objects_.status_items), std::end(objects_.status_items));
     skin::skin_window(window_, skin);
 
-    // Work folder, tool files and the tool's start.
+    // Work folder, tool files and the tool's start. The files are inflated
+    // once for every drive tried, and let go once the set-up is done.
     auto platform = std::make_unique<detection::Win32Platform>();
-    const detection::Workspace workspace = detection::set_up_workspace(*platform, embedded_tool_files());
+    const detection::Workspace workspace =
+        detection::set_up_workspace(*platform, detection::InflatedToolFiles(embedded_tool_files()));
     if (workspace.folder.empty()) show_failure(detection::workspace_failure_message(workspace, *platform));
 
     // Banner, close behaviour, content background.

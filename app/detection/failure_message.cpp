@@ -47,6 +47,11 @@ Text duration_text(unsigned milliseconds) {
 // wraps them elsewhere.
 FailureMessage workspace_failure_message(const Workspace& workspace, Platform& platform) {
     FailureMessage message;
+    if (workspace.tool_damaged) {
+        message.caption = "酷查提示：检测失败，程序文件已损坏！";
+        message.text = "本程序所带的检测工具已损坏，无法使用。\r\n请重新下载本程序，然后再运行。";
+        return message;
+    }
     if (workspace.failures.empty()) {
         message.caption = "酷查提示：检测失败，可能磁盘空间不足！";
         message.text = "检测失败，请清理磁盘空间然后重试";

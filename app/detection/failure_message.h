@@ -20,7 +20,8 @@ extern const char kStoppedStatusText[];  // "检测未完成"
 
 // No drive could take the work folder: the drive walk's own box when no
 // drive qualified at all (fixed, not the home drive, room enough), else the
-// reasons each qualifying drive failed, in the system's words.
+// reasons each qualifying drive failed, in the system's words; or the
+// program's own copy of the tool is damaged.
 FailureMessage workspace_failure_message(const Workspace& workspace, Platform& platform);
 
 // The tool ended without writing its report.

@@ -1,5 +1,7 @@
 #include "app/detection/workspace.h"
 
+#include "base/gzip_inflate.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -12,6 +14,7 @@ const char kToolFileName[] = "kcreport.exe";
 const char kBatchName[] = "ravovuv.bat";
 const char kBatchLine[] = "kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf";
 const char kReportRelativePath[] = "\\Reports\\kcp.ini";
+const std::size_t kToolFileSizeLimit = 15 * 1024 * 1024;
 
 namespace {
 
@@ -148,6 +151,28 @@ Workspace set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool
         break;
     }
     return workspace;
+}
+
+InflatedToolFiles::InflatedToolFiles(const std::vector<ToolFile>& packed, std::size_t size_limit) {
+    buffers_.resize(packed.size());
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        if (gzip::inflate(packed[i].data, packed[i].size, size_limit, buffers_[i]) != gzip::Result::ok) {
+            buffers_.clear();
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        files_.push_back({packed[i].name, buffers_[i].data(), buffers_[i].size()});
+    intact_ = true;
+}
+
+Workspace set_up_workspace(Platform& platform, const InflatedToolFiles& tool_files) {
+    if (!tool_files.intact()) {
+        Workspace damaged;
+        damaged.tool_damaged = true;
+        return damaged;
+    }
+    return set_up_workspace(platform, tool_files.files());
 }
 
 Text report_path_for(const Text& work_folder) { return work_folder + kReportRelativePath; }

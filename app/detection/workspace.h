@@ -29,6 +29,33 @@ struct ToolFile {
     std::size_t size = 0;
 };
 
+// The largest a file of the report tool may be once inflated: no larger than
+// the room a drive must have for the whole work folder (the build refuses a
+// larger one, cmake/gzip_file.cmake).
+extern const std::size_t kToolFileSizeLimit;  // 15 MiB
+
+// The report tool's files as the program carries them, each a gzip stream
+// (hw_embed_report_tool), inflated once, each into a buffer of its own, so
+// that every drive tried is written the same checked bytes.
+class InflatedToolFiles {
+public:
+    explicit InflatedToolFiles(const std::vector<ToolFile>& packed, std::size_t size_limit = kToolFileSizeLimit);
+    // The files view the buffers held here.
+    InflatedToolFiles(const InflatedToolFiles&) = delete;
+    InflatedToolFiles& operator=(const InflatedToolFiles&) = delete;
+
+    // Every file inflated, its CRC-32 and length as its stream says, and
+    // none larger than the limit.
+    bool intact() const { return intact_; }
+    // The files to write, in the order given; none unless intact.
+    const std::vector<ToolFile>& files() const { return files_; }
+
+private:
+    std::vector<ByteBuffer> buffers_;
+    std::vector<ToolFile> files_;
+    bool intact_ = false;
+};
+
 extern const char kWorkFolderName[];   // "ravovuv"
 extern const char kToolFileName[];     // "kcreport.exe", the file the batch runs
 extern const char kBatchName[];        // "ravovuv.bat"
@@ -54,6 +81,7 @@ struct Workspace {
     // no folder: no drive qualified at all.
     std::vector<DriveFailure> failures;
     std::uint32_t tool_started_at = 0;  // tick count just after the start
+    bool tool_damaged = false;          // the carried tool did not inflate: no drive was tried
 };
 
 // Walks the fixed drives from the last to the first and sets up the work
@@ -63,6 +91,11 @@ struct Workspace {
 // report is left, and the batch started. A drive that qualifies but fails
 // is noted and the walk goes on.
 Workspace set_up_workspace(Platform& platform, const std::vector<ToolFile>& tool_files);
+
+// The same with the files as the program carries them. When one did not
+// inflate, no drive is tried and nothing is written anywhere (a damaged tool
+// is never written): the workspace says the tool is damaged.
+Workspace set_up_workspace(Platform& platform, const InflatedToolFiles& tool_files);
 
 // The report's path for a work folder (also built when none was chosen).
 Text report_path_for(const Text& work_folder);

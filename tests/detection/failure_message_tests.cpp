@@ -15,6 +15,15 @@ TEST(FailureMessage, NoQualifyingDriveKeepsTheDiskSpaceBox) {
     EXPECT_EQ(message.text, "检测失败，请清理磁盘空间然后重试");
 }
 
+TEST(FailureMessage, ADamagedToolIsToldAsSuchNotAsDiskSpace) {
+    FakePlatform platform;
+    detection::Workspace workspace;
+    workspace.tool_damaged = true;
+    const detection::FailureMessage message = detection::workspace_failure_message(workspace, platform);
+    EXPECT_EQ(message.caption, "酷查提示：检测失败，程序文件已损坏！");
+    EXPECT_EQ(message.text, "本程序所带的检测工具已损坏，无法使用。\r\n请重新下载本程序，然后再运行。");
+}
+
 TEST(FailureMessage, DrivesThatFailedAreNamedWithTheSystemsWordsNotDiskSpace) {
     FakePlatform platform;
     platform.error_texts = {{5, "拒绝访问"}, {19, "介质受写入保护"}, {32, "另一个程序正在使用此文件，进程无法访问"}};

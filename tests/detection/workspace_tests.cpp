@@ -14,6 +14,16 @@ std::vector<ToolFile> tool_files() {
     return {{"kcreport.exe", kToolBytes, sizeof kToolBytes}, {"kcreport.dat", kDataBytes, sizeof kDataBytes}};
 }
 
+// The same two files as the program carries them: gzip -9 -n of each.
+const ByteBuffer kPackedTool = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0xf3, 0x8d,
+                                0x62, 0x60, 0x04, 0x00, 0x0c, 0xc4, 0x16, 0x5e, 0x04, 0x00, 0x00, 0x00};
+const ByteBuffer kPackedData = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x4b, 0x49,
+                                0x2c, 0x49, 0x04, 0x00, 0x63, 0xf3, 0xf3, 0xad, 0x04, 0x00, 0x00, 0x00};
+
+std::vector<ToolFile> packed_files(const ByteBuffer& tool, const ByteBuffer& data) {
+    return {{"kcreport.exe", tool.data(), tool.size()}, {"kcreport.dat", data.data(), data.size()}};
+}
+
 FakeDrive fixed(const char* root, std::uint64_t free_kb = 1 << 20) {
     FakeDrive drive;
     drive.root = root;
@@ -200,6 +210,52 @@ TEST(Workspace, AReportThatCannotBeRemovedMakesTheDriveFail) {
     platform.undeletable.insert("E:\\ravovuv\\Reports\\kcp.ini");
     EXPECT_EQ(detection::set_up_workspace(platform, tool_files()).folder, "D:\\ravovuv");
 }
+
+TEST(Workspace, PackedFilesAreWrittenAsTheBytesTheyWereMadeFrom) {
+    FakePlatform platform;
+    platform.drives = {fixed("D:\\")};
+    // A limit of exactly a file's size holds it.
+    const detection::InflatedToolFiles inflated(packed_files(kPackedTool, kPackedData), sizeof kToolBytes);
+    ASSERT_TRUE(inflated.intact());
+    ASSERT_EQ(detection::set_up_workspace(platform, inflated).folder, "D:\\ravovuv");
+    EXPECT_EQ(platform.files["D:\\ravovuv\\kcreport.exe"], ByteBuffer(std::begin(kToolBytes), std::end(kToolBytes)));
+    EXPECT_EQ(platform.files["D:\\ravovuv\\kcreport.dat"], ByteBuffer(std::begin(kDataBytes), std::end(kDataBytes)));
+    EXPECT_EQ(platform.started_batches.size(), 1u);
+}
+
+struct PackedDamage {
+    const char* name;
+    std::function<void(ByteBuffer&)> damage;  // done to the second file, kcreport.dat
+    std::size_t size_limit;
+};
+
+class DamagedPackedFile : public ::testing::TestWithParam<PackedDamage> {};
+
+TEST_P(DamagedPackedFile, NoDriveIsTriedAndNothingWritten) {
+    ByteBuffer data = kPackedData;
+    GetParam().damage(data);
+    const detection::InflatedToolFiles inflated(packed_files(kPackedTool, data), GetParam().size_limit);
+    EXPECT_FALSE(inflated.intact());
+    EXPECT_TRUE(inflated.files().empty());
+
+    FakePlatform platform;
+    platform.drives = {fixed("D:\\"), fixed("E:\\")};
+    const detection::Workspace workspace = detection::set_up_workspace(platform, inflated);
+    EXPECT_EQ(workspace.folder, "");
+    EXPECT_TRUE(workspace.tool_damaged);
+    EXPECT_TRUE(workspace.failures.empty());
+    EXPECT_TRUE(platform.folders.empty());
+    EXPECT_TRUE(platform.write_order.empty());
+    EXPECT_TRUE(platform.started_batches.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inflating, DamagedPackedFile,
+    ::testing::Values(
+        PackedDamage{"WrongCrc", [](ByteBuffer& b) { b[b.size() - 8] ^= 1; }, detection::kToolFileSizeLimit},
+        PackedDamage{"CutShort", [](ByteBuffer& b) { b.pop_back(); }, detection::kToolFileSizeLimit},
+        PackedDamage{"LargerThanTheLimit", [](ByteBuffer&) {}, sizeof kDataBytes - 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Drives, ListsByKindInSystemOrder) {
     FakePlatform platform;

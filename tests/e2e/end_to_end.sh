@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs hwcheck (built with a stand-in report tool) under Wine: with a
-# qualifying drive D:, watched by the probe through detection, second starts
+# qualifying drive D:, watched by the probe through detection (the tool's
+# files it wrote compared with the stand-in's, byte for byte), second starts
 # (while the result shows, while hidden in the tray), tray commands and
 # exit, under the Simplified-Chinese code page and three others; again, to
 # be ended as by a crash, after which the next start must run; with a
@@ -8,7 +9,7 @@
 # time (in the program built with a 5 s limit); with a drive E: that cannot
 # take the work folder before D:, and with neither able to; then with only
 # the system drive, which must show the failure message and end.
-# Usage: end_to_end.sh <hwcheck_fixture.exe> <hwcheck_short_limit.exe> <e2e_probe.exe>
+# Usage: HW_E2E_STANDIN_TOOL=<the stand-in kcreport.exe> end_to_end.sh <hwcheck_fixture.exe> <hwcheck_short_limit.exe> <e2e_probe.exe>
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../wine/prefix.sh"
@@ -48,6 +49,14 @@ ln -sfn "$HW_SCRATCH/d" "$drive_d"
 hw_wine "$program" & program_pid=$!
 hw_wine "$probe" --gtest_filter='Success.*' || failures=$((failures + 1))
 expect_exit_zero "$program_pid" "hwcheck" || failures=$((failures + 1))
+# The program carries the tool's files compressed: it wrote each as it was
+# before, byte for byte.
+for embedded in "$HW_E2E_STANDIN_TOOL" "$here/standin.dat"; do
+  written="$HW_SCRATCH/d/ravovuv/$(basename "$embedded")"
+  if ! cmp "$embedded" "$written"; then
+    echo "FAIL: $written is not $embedded"; failures=$((failures + 1))
+  fi
+done
 
 # The same run under other Windows language settings: Wine takes the ANSI
 # code page from the locale (en_US: 1252, zh_TW: 950, ja_JP: 932). The probe

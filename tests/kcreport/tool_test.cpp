@@ -51,7 +51,7 @@ public:
     ~WorkFolder() {
         // Leaves nothing behind; the folder only holds what the test made.
         for (const char* name : {"Reports\\kcp.ini", "Reports\\x.ini", "kcreport.exe", "ravovuv.bat", "run.bat",
-                                 "out.json", "stdout.json", "help.txt", "err.txt", "w11.json", "table.txt",
+                                 "out.json", "stdout.json", "json-err.txt", "help.txt", "err.txt", "w11.json", "table.txt",
                                  "setupapi.dll", "ole32.dll", "oleaut32.dll", "planted-dll-loaded"}) {
             DeleteFileA((path_ + name).c_str());
         }
@@ -244,13 +244,14 @@ std::optional<json_check::Value> parse_json_file(const std::string& path) {
 TEST(KcreportTool, JsonToFileAndToStandardOutputIsValidAndTellsWhatTheIniTells) {
     WorkFolder work;
     ASSERT_TRUE(work.tool_copied());
-    std::optional<DWORD> exit_code = work.run_line("kcreport /r kcp /ini /json out.json\r\nkcreport /json > stdout.json");
+    std::optional<DWORD> exit_code = work.run_line(
+        "kcreport /r kcp /ini /json out.json 2> json-err.txt\r\nkcreport /json > stdout.json 2>> json-err.txt");
     ASSERT_TRUE(exit_code);
     EXPECT_EQ(*exit_code, 0u);
 
     auto json = parse_json_file(work.path() + "out.json");
     auto piped = parse_json_file(work.path() + "stdout.json");
-    ASSERT_TRUE(json && piped);
+    ASSERT_TRUE(json && piped) << "what kcreport told: " << read_file(work.path() + "json-err.txt");
     for (const json_check::Value* value : {&*json, &*piped}) {
         EXPECT_EQ((*value)["schema"].text, "1");
         EXPECT_EQ((*value)["windows11"]["checks"].members.size(), kcreport::windows11_requirements().size());

@@ -2,6 +2,7 @@
 // programs before running them: the manifest, the version information, the
 // icon's sizes and the loader's protections. The shipped programs are the
 // 32-bit build's (drive S:); this build's own copies sit beside this test.
+#include "base/gzip_inflate.h"
 #include "tests/program_resources/pe_resources.h"
 
 #include "product_version.h"
@@ -210,6 +211,24 @@ TEST(LoaderProtections, AreAskedForByEveryProgram) {
             EXPECT_EQ((pe.dll_characteristics & kHighEntropy) != 0, pe.pe32_plus);
         }
 }
+
+#ifdef HW_EMBEDS_OWN_REPORT_TOOL
+// hwcheck.exe carries the report tool as a gzip stream, which inflates to
+// the kcreport.exe built beside it, byte for byte.
+TEST(EmbeddedReportTool, IsTheToolBuiltBesideItCompressed) {
+    const std::uint32_t kRtRcdata = 10, kFirstToolFile = 1000;
+    const PeFile pe = read_program(folder_of_this_test() + "hwcheck.exe");
+    ASSERT_TRUE(pe.valid);
+    const PeResource* packed = find(pe, kRtRcdata, kFirstToolFile);
+    ASSERT_TRUE(packed);
+    ByteBuffer inflated;
+    ASSERT_EQ(gzip::inflate(packed->data.data(), packed->data.size(), 64 << 20, inflated), gzip::Result::ok);
+    const std::vector<std::uint8_t> tool = read_file(folder_of_this_test() + "kcreport.exe");
+    EXPECT_EQ(inflated.size(), tool.size());
+    EXPECT_TRUE(inflated == tool) << "the inflated tool differs from kcreport.exe";
+    EXPECT_LT(packed->data.size(), tool.size() / 2);
+}
+#endif
 
 TEST(ResourceReader, RejectsWhatIsNotAPeFileAndReadsAFileWithoutResources) {
     EXPECT_FALSE(read_pe_file({}).valid);

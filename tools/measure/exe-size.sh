@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What hwcheck.exe (and the kcreport.exe inside it) are made of, in bytes:
-# the embedded report tool, the pictures and icons, and code and data by
+# the embedded report tool (its files as the gzip streams the build made,
+# named in app/hwcheck_report_tool.rc), the pictures and icons, and code and data by
 # where they come from (our code, the GDI+ wrappers of gfx/, the C++ runtime,
 # the C runtime with its threads), from the link maps written beside the
 # programs; what is left is headers, import tables, relocations and section
@@ -10,10 +11,13 @@
 # bin/kcreport.exe and bin/kcreport.map)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-bin=$(cd "${1:-$root/build/mingw}" && pwd)/bin
+build=$(cd "${1:-$root/build/mingw}" && pwd)
+bin=$build/bin
+tool_script=$build/app/hwcheck_report_tool.rc
 for file in hwcheck.exe hwcheck.map kcreport.exe kcreport.map; do
   [ -f "$bin/$file" ] || { echo "no $bin/$file: build hwcheck and kcreport first"; exit 1; }
 done
+[ -f "$tool_script" ] || { echo "no $tool_script: configure the build first"; exit 1; }
 objdump=$(command -v i686-w64-mingw32-objdump || command -v x86_64-w64-mingw32-objdump)
 
 # Raw (file) size of a section of a program.
@@ -59,14 +63,18 @@ commas() { printf "%s" "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
 row() { printf "  %-40s %10s\n" "$1" "$(commas "$2")"; }
 
 report() {
-  local exe=$1 map=$2 tool=${3:-}
-  local total rsrc tool_bytes=0 pictures known=0 line
+  local exe=$1 map=$2 tool_script=${3:-}
+  local total rsrc tool_bytes=0 pictures known=0 line file
   total=$(stat -c %s "$exe")
   rsrc=$(section_size "$exe" .rsrc); rsrc=${rsrc:-0}
-  [ -z "$tool" ] || tool_bytes=$(stat -c %s "$tool")
-  pictures=$((rsrc - tool_bytes))
   printf "%s: %s bytes\n" "$(basename "$exe")" "$(commas "$total")"
-  [ -z "$tool" ] || row "the embedded kcreport.exe" "$tool_bytes"
+  if [ -n "$tool_script" ]; then
+    while IFS= read -r file; do
+      row "the embedded $(basename "$file" .gz), gzip" "$(stat -c %s "$file")"
+      tool_bytes=$((tool_bytes + $(stat -c %s "$file")))
+    done < <(sed -n 's/^.* RCDATA "\(.*\)"$/\1/p' "$tool_script")
+  fi
+  pictures=$((rsrc - tool_bytes))
   [ "$pictures" -eq 0 ] || row "pictures, icons and other resources" "$pictures"
   while IFS=$'\t' read -r origin bytes; do
     [ "$bytes" -eq 0 ] || row "$origin" "$bytes"
@@ -75,5 +83,5 @@ report() {
   row "headers, imports, relocations, padding" "$((total - rsrc - known))"
 }
 
-report "$bin/hwcheck.exe" "$bin/hwcheck.map" "$bin/kcreport.exe"
+report "$bin/hwcheck.exe" "$bin/hwcheck.map" "$tool_script"
 report "$bin/kcreport.exe" "$bin/kcreport.map"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds each parser of kcreport (and its command line) natively with libFuzzer and AddressSanitizer
-# and runs it for a bounded time.
+# Builds each parser of kcreport (and its command line), and hwcheck's gzip inflater, natively with
+# libFuzzer and AddressSanitizer and runs it for a bounded time.
 #   run-fuzzers.sh [SECONDS_EACH]      (default 60, or $FUZZ_SECONDS)
 #   FUZZ_BUILD_DIR   where binaries and corpora go (default build/fuzz)
 #   CXX              clang++ with libFuzzer (default clang++-14, else clang++)
+#   FUZZ_TARGETS     which to run (default: smbios edid storage_descriptor text command_line inflate)
 # Exit status is non-zero when a fuzzer finds a crash; its input is kept in
 # the build folder as crash-*.
 set -euo pipefail
@@ -23,7 +24,8 @@ sources+=("$root/base/gbk.cpp")  # the code page 936 rules the text parsers use
 flags=(-std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I "$root")
 
 # Seeds: a small SMBIOS table, a valid EDID block and a SATA disk's
-# descriptor, so the fuzzers start past the header checks.
+# descriptor, so the fuzzers start past the header checks; for the inflater,
+# its tests' streams made by real gzip (every kind of block and header).
 python3 - "$out/corpus" <<'PY'
 import os, struct, sys
 corpus = sys.argv[1]
@@ -50,6 +52,9 @@ strings = b"ATA\0WDC WD5000AAKX\01.0\0"
 seed("storage_descriptor", struct.pack("<IIBBBBIIIIII", 0x28, 36 + len(strings), 0, 0, 0, 0, 36, 40, 55, 0, 11, 0) + strings)
 PY
 
+mkdir -p "$out/corpus/inflate"
+cp "$root"/tests/base/gzip_fixtures/*.gz "$out/corpus/inflate/"
+
 status=0
 seed_line=$out/corpus/command_line/batch-line
 mkdir -p "$out/corpus/command_line"
@@ -58,11 +63,13 @@ printf '%s' 'kcreport /r kcp /ini /SILENT /HW /NOICONS cpu.rpf' | iconv -f UTF-8
 printf '%s' '"C:\kc\kcreport.exe" /json "보고서 🙂.json" /serials' | iconv -f UTF-8 -t UTF-16LE \
   > "$out/corpus/command_line/json-line"
 
-for target in smbios edid storage_descriptor text command_line; do
+read -r -a targets <<< "${FUZZ_TARGETS:-smbios edid storage_descriptor text command_line inflate}"
+for target in "${targets[@]}"; do
   echo "== fuzz_$target: building"
   extra=()
   [ "$target" = command_line ] && extra=("$root/tools/kcreport/report/command_line.cpp"
                                          "$root/tools/kcreport/report/message.cpp")
+  [ "$target" = inflate ] && extra=("$root/base/gzip_inflate.cpp")
   "$CXX" "${flags[@]}" "$here/fuzz_$target.cpp" "${sources[@]}" "${extra[@]}" -o "$out/fuzz_$target"
   mkdir -p "$out/corpus/$target"
   echo "== fuzz_$target: running ${seconds}s"
