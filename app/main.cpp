@@ -4,6 +4,7 @@
 #include "app/detection/win32_platform.h"
 #include "app/main_window.h"
 #include "app/one_copy.h"
+#include "base/display_scale.h"
 #include "base/win_handles.h"
 #include "skin/engine.h"
 #include "resources/blobs.h"
@@ -38,6 +39,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app::OneCopyGuard one_copy;
     if (!one_copy.claim(one_copy_names)) return 0;
 
+    // The display's scale, before any window or font is made.
+    win::take_display_scale({app::kFormWidth, app::kFormHeight});
+
     app::ProgramObjects objects;
 
     // Engine start: the drawing toolkit, the engine's window classes and the
@@ -47,7 +51,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX common_controls = {sizeof common_controls, ICC_PROGRESS_CLASS | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&common_controls);
 
-    win::unique_hfont shared_font(::CreateFontW(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+    win::unique_hfont shared_font(::CreateFontW(ui::px(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                                 DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
     controls::set_crystal_bar_shared({shared_font.get(), ::GetSysColor(COLOR_BTNFACE)});

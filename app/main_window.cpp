@@ -36,7 +36,7 @@ namespace app {
 
 namespace {
 
-const int kFormX = 50, kFormY = 50, kFormWidth = 800, kFormHeight = 570;
+const int kFormX = 50, kFormY = 50;
 const int kStatusHeight = 25;
 const int kCaptionHeight = 110;
 const COLORREF kLabelColour = 0x5E473E;

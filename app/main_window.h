@@ -42,6 +42,8 @@ enum ControlId : int {
 };
 
 inline constexpr wchar_t kMainWindowClass[] = L"HwCheckMainWindow";
+// The main window's size in logical (96-DPI) pixels.
+inline constexpr int kFormWidth = 800, kFormHeight = 570;
 inline constexpr char kMainWindowTitle[] = "酷查一键检测硬件 " HW_VERSION_TEXT;
 
 // Objects that live from program start to process end, created in this order

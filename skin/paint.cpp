@@ -1,5 +1,7 @@
 #include "skin/paint.h"
 
+#include "base/ui_scale.h"
+
 #include "controls/canvas_registry.h"
 #include "gfx/brushes.h"
 #include "gfx/core.h"
@@ -207,7 +209,11 @@ const gfx::Font* cached_font(const Text& face, float points, int style) {
 
 bool make_font(gfx::Font& font, const Text& face, float points, int style) {
     const std::wstring& found = drawing_face(face);
-    if (!found.empty() && font.create_by_name_wide(found, points, style, Gdiplus::UnitPoint)) return true;
+    // Sized in pixels at the display scale: the text grows with the skin
+    // around it, on the screen as on a memory bitmap (whose resolution GDI+
+    // would otherwise measure points at).
+    const float pixels = ui::font_pixels(points);
+    if (!found.empty() && font.create_by_name_wide(found, pixels, style, Gdiplus::UnitPixel)) return true;
     gfx::FontFamily fallback;
     if (!fallback.sans_serif()) {
         gfx::FontCollection installed;
@@ -215,7 +221,7 @@ bool make_font(gfx::Font& font, const Text& face, float points, int style) {
         if (!installed.installed() || installed.families(1, families) != 1) return false;
         fallback = std::move(families[0]);
     }
-    return font.create(fallback, points, style, Gdiplus::UnitPoint);
+    return font.create(fallback, pixels, style, Gdiplus::UnitPixel);
 }
 
 COLORREF average_edge_colour(const ByteBuffer& image, int samples) {

@@ -96,9 +96,13 @@ TEST_P(ShippedProgram, ManifestAsksForNoElevationNamesTheWindowsVersionsAndNothi
              "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10 and 11
          })
         EXPECT_NE(text.find(entry), std::string::npos) << entry;
-    // No DPI statement before the windows scale themselves, and the system's
-    // own common controls, which the skin was made over.
-    for (const char* absent : {"dpiAware", "dpiAwareness", "Common-Controls"})
+    // hwcheck scales its windows and says so (system DPI; no per-monitor
+    // statement); the console tool says nothing of DPI. Neither asks for the
+    // system's newer common controls, which the skin was not made over.
+    const bool scales_itself = std::string(GetParam().file).find("hwcheck") != std::string::npos;
+    const char* dpi_aware = "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>";
+    EXPECT_EQ(scales_itself, text.find(dpi_aware) != std::string::npos) << dpi_aware;
+    for (const char* absent : {"dpiAwareness", "Common-Controls", "PerMonitor"})
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 }
 
