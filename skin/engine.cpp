@@ -116,7 +116,9 @@ void engine_stop() {
     state.theme = SkinTheme();
     state.fonts.clear();
     state.pictures.clear();
+    state.display_pictures.clear();
     state.check_faces.clear();
+    state.display_check_faces.clear();
     gfx::gdiplus_stop(state.gdiplus_token);
     state.gdiplus_token = 0;
     state.started = false;
@@ -274,6 +276,18 @@ void release_control_brushes(HWND window, bool all, bool keep_global) {
 std::shared_ptr<gfx::Bitmap> engine_picture(int resource_id) {
     auto& slot = engine().pictures[resource_id];
     if (!slot) slot = load_picture(resources::blob(resource_id).copy());
+    return slot;
+}
+
+std::shared_ptr<gfx::Bitmap> engine_display_picture(int resource_id) {
+    auto& slot = engine().display_pictures[resource_id];
+    if (!slot) slot = scaled_picture(engine_picture(resource_id));
+    return slot;
+}
+
+std::shared_ptr<gfx::Bitmap> display_check_face(int face) {
+    auto& slot = engine().display_check_faces[face];
+    if (!slot) slot = scaled_picture(check_face(face));
     return slot;
 }
 

@@ -72,10 +72,12 @@ struct EngineState {
     std::map<std::tuple<Text, float, int>, gfx::Font> fonts;
     std::map<Text, std::wstring> drawing_faces;  // drawing_face's findings
     std::map<int, std::shared_ptr<gfx::Bitmap>> pictures;
+    std::map<int, std::shared_ptr<gfx::Bitmap>> display_pictures;  // the same at the display scale
     // The check-box face strip, cut once, and its faces, each decoded once.
     controls::ImageStrip check_strip;
     bool check_strip_cut = false;
     std::map<int, std::shared_ptr<gfx::Bitmap>> check_faces;
+    std::map<int, std::shared_ptr<gfx::Bitmap>> display_check_faces;  // the same at the display scale
     PopupMenuState popup_menus;
     DrawCounts counts;
     PropertyMemo property_memo;
@@ -127,6 +129,10 @@ void release_control_brushes(HWND window, bool all, bool keep_global);
 
 // An embedded picture of the engine, decoded once; null when it does not decode.
 std::shared_ptr<gfx::Bitmap> engine_picture(int resource_id);
+// The same picture made once at the display scale, for drawing at its own
+// (scaled) size.
+std::shared_ptr<gfx::Bitmap> engine_display_picture(int resource_id);
+std::shared_ptr<gfx::Bitmap> display_check_face(int face);
 
 // The engine's window properties. Under Wine each GetPropA is a trip to the
 // server, and one paint reads the same few properties of the same windows
