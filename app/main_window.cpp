@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "base/gbk_wide.h"
+#include "base/ui_scale.h"
 #include "app/clipboard.h"
 #include "app/detection/monitor.h"
 #include "app/detection/pumping_delay.h"
@@ -72,10 +73,26 @@ std::vector<detection::ToolFile> embedded_tool_files() {
     return files;
 }
 
+// Places are given in logical (96-DPI) pixels and made at the display scale.
 HWND create_child(const wchar_t* window_class, const Text& text, DWORD style, int x, int y, int width, int height,
                   HWND parent, int id) {
-    return ::CreateWindowExW(0, window_class, gbk::to_wide(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, x, y, width, height, parent,
+    const ui::Box place = ui::scaled_box(x, y, width, height);
+    return ::CreateWindowExW(0, window_class, gbk::to_wide(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
+                             place.left, place.top, place.width(), place.height(), parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+}
+
+// The window's place: its usual corner, moved as far as needed to lie in
+// the work area of the monitor it would be on.
+ui::Point window_place(int width, int height) {
+    const ui::Box wanted{kFormX, kFormY, kFormX + width, kFormY + height};
+    RECT at = {wanted.left, wanted.top, wanted.right, wanted.bottom};
+    MONITORINFO monitor = {sizeof monitor};
+    if (!::GetMonitorInfoW(::MonitorFromRect(&at, MONITOR_DEFAULTTOPRIMARY), &monitor) &&
+        !::SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0))
+        return {wanted.left, wanted.top};
+    const RECT& work = monitor.rcWork;
+    return ui::place_in_area(wanted, {work.left, work.top, work.right, work.bottom});
 }
 
 HWND create_label(HWND parent, int id, int x, int y, int width, int height, bool visible, const Text& text) {
@@ -117,8 +134,10 @@ bool MainWindow::load(HINSTANCE instance) {
     // No system frame: the skin draws caption, buttons and border, so the
     // form's 800 x 570 are the whole window.
     const DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    window_ = ::CreateWindowExW(0, kMainWindowClass, gbk::to_wide(kMainWindowTitle).c_str(), style, kFormX, kFormY, kFormWidth,
-                                kFormHeight, nullptr, nullptr, instance, this);
+    const int width = ui::px(kFormWidth), height = ui::px(kFormHeight);
+    const ui::Point place = window_place(width, height);
+    window_ = ::CreateWindowExW(0, kMainWindowClass, gbk::to_wide(kMainWindowTitle).c_str(), style, place.x, place.y,
+                                width, height, nullptr, nullptr, instance, this);
     if (!window_) return false;
     accept_show_request_from_any_copy(window_, show_request_);
     create_controls();
@@ -203,7 +222,8 @@ void MainWindow::on_created() {
 
     // Progress bar.
     controls::CrystalProgressBar& bar = objects_.progress_bar;
-    bar.create(content_tab_, 180, 42, 500, 20);
+    const ui::Box bar_place = ui::scaled_box(180, 42, 500, 20);
+    bar.create(content_tab_, bar_place.left, bar_place.top, bar_place.width(), bar_place.height());
     bar.set_text_style(5, "当前进度:");
     bar.set_range(0, 100);
 

@@ -1,6 +1,7 @@
 #include "app/summary_columns.h"
 
 #include "base/gbk_wide.h"
+#include "base/ui_scale.h"
 #include "app/summary_layout.h"
 #include "gfx/graphics.h"
 #include "skin/labels.h"
@@ -47,6 +48,14 @@ RECT rect_in_parent(HWND window) {
     return rect;
 }
 
+// Widens a right-aligned column to the left, as far as its text needs.
+void widen_leftwards(HWND window, int width) {
+    const RECT rect = rect_in_parent(window);
+    if (rect.right - rect.left >= width) return;
+    ::SetWindowPos(window, nullptr, rect.right - width, rect.top, width, rect.bottom - rect.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void set_height(HWND window, int height) {
     const RECT rect = rect_in_parent(window);
     if (rect.bottom - rect.top == height) return;
@@ -74,12 +83,16 @@ void show_summary_columns(HWND value_label, HWND caption_label, const Text& valu
     SummaryArea area;
     area.value_width = float(value_rect.right - value_rect.left);
     area.height = float(value_rect.bottom - value_rect.top);
-    area.extended_height = float(panel.bottom - kPanelBottomMargin - value_rect.top);
+    area.extended_height = float(panel.bottom - ui::px(kPanelBottomMargin) - value_rect.top);
     area.points = points;
     area.floor_points = kFloorPoints;
 
     LabelTextMeasurer measure;
-    const SummaryLayout layout = lay_out_summary(summary_entries(values, captions), area, measure);
+    const std::vector<SummaryEntry> entries = summary_entries(values, captions);
+    const SummaryLayout layout = lay_out_summary(entries, area, measure);
+    // The captions' column is placed for the design's font; a wider face or
+    // a larger size widens it to the left rather than cutting its captions.
+    widen_leftwards(caption_label, int(std::ceil(widest_caption(entries, layout.points, measure))));
     const int height = int(std::ceil(std::max(layout.height, area.height)));
     set_height(value_label, height);
     set_height(caption_label, height);

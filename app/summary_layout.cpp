@@ -127,6 +127,12 @@ std::vector<SummaryEntry> summary_entries(const Text& values, const Text& captio
     return entries;
 }
 
+float widest_caption(const std::vector<SummaryEntry>& entries, float points, TextMeasurer& measure) {
+    float widest = 0;
+    for (const SummaryEntry& entry : entries) widest = std::max(widest, measure.width(entry.caption, points));
+    return widest;
+}
+
 Text summary_copy_text(const Text& recommendation, const Text& values, const Text& captions) {
     Text text = recommendation;
     for (const SummaryEntry& entry : summary_entries(values, captions)) text += "\r\n" + entry.caption + entry.value;

@@ -68,4 +68,8 @@ std::vector<Text> wrap_value(const Text& value, float width, float points, TextM
 SummaryLayout lay_out_summary(const std::vector<SummaryEntry>& entries, const SummaryArea& area,
                               TextMeasurer& measure);
 
+// The width the caption column needs to show its widest caption whole, at
+// the columns' size.
+float widest_caption(const std::vector<SummaryEntry>& entries, float points, TextMeasurer& measure);
+
 }  // namespace app

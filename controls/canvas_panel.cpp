@@ -1,5 +1,6 @@
 #include "controls/canvas_panel.h"
 
+#include "base/ui_scale.h"
 #include "base/window_subclass.h"
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
@@ -122,6 +123,8 @@ std::size_t CanvasPanel::attach(HWND window, const CanvasOptions& options) {
     border_ = options.border.value_or(false);
     line_colour_ = options.line_colour.value_or(0);
     background_ = options.background;
+    background_picture_.reset();
+    background_decoded_ = false;
     placement_ = options.placement.value_or(kPlaceTopLeft);
     width_ = client.right;
     height_ = client.bottom;
@@ -129,7 +132,7 @@ std::size_t CanvasPanel::attach(HWND window, const CanvasOptions& options) {
     nine_grid_mode_ = options.nine_grid && options.nine_grid->is_loaded() && shape_ == kShapeRounded;
     nine_grid_ = nine_grid_mode_ ? *options.nine_grid : gfx::NineGridImage();
 
-    edge_size_ = 6;
+    edge_size_ = ui::px(6);
     glow_alpha_ = 255;
     glow_colour_ = 0;
     border_colour_ = 0;
@@ -364,7 +367,7 @@ void CanvasPanel::set_gloss(std::optional<int> mode, std::optional<COLORREF> col
 
 void CanvasPanel::set_glow(int edges, int width, COLORREF colour, int alpha) {
     glow_edges_ = edges;
-    edge_size_ = width;
+    edge_size_ = ui::px(width);
     glow_colour_ = colour;
     glow_alpha_ = alpha;
     refresh();
@@ -377,6 +380,8 @@ void CanvasPanel::set_border_colour(std::optional<COLORREF> colour, std::optiona
 
 void CanvasPanel::set_background(const ByteBuffer& data, std::optional<int> placement) {
     background_ = data;
+    background_picture_.reset();
+    background_decoded_ = false;
     placement_ = placement.value_or(kPlaceTopLeft);
     refresh();
 }
@@ -408,9 +413,22 @@ bool CanvasPanel::shape_path(gfx::GraphicsPath& path, const PanelRect& inner) co
     }
 }
 
+const gfx::Bitmap* CanvasPanel::background_picture() {
+    if (!background_decoded_) {
+        background_decoded_ = true;
+        // Stretched, the picture is drawn to the panel's size anyway; placed
+        // at its own size, it takes the display scale once, here.
+        background_picture_ = placement_ == kPlaceStretched ? skin::load_picture(background_)
+                                                            : skin::load_display_picture(background_);
+    }
+    return background_picture_.get();
+}
+
 void CanvasPanel::draw_background_picture(gfx::Graphics& graphics, const PanelRect& inner) {
-    gfx::Bitmap picture;
-    if (background_.empty() || !picture.load_bytes(background_)) return;
+    if (background_.empty()) return;
+    const gfx::Bitmap* shown = background_picture();
+    if (!shown) return;
+    const gfx::Bitmap& picture = *shown;
     const PanelRect at = place_background(placement_, inner, picture.width(), picture.height());
     if (placement_ == kPlaceTiled) {
         gfx::TextureBrush tiles;
@@ -433,7 +451,8 @@ void CanvasPanel::draw_glow(gfx::Graphics& graphics, int edges, int width, int h
     gfx::PathGradientBrush brush;
     if (!brush.from_path(glow)) return;
     brush.set_center_point(gfx::PointF{0.5f * w, 0.6f * h});
-    if (width > 0 && height > 0) brush.set_focus_scales((w - 20) / w, (h - 20) / h);
+    const float focus = ui::pxf(20);
+    if (width > 0 && height > 0) brush.set_focus_scales((w - focus) / w, (h - focus) / h);
     brush.set_center_color(colour_with(glow_colour_, glow_alpha_));
     brush.set_surround_colors({0});
     bool drawn = true;
@@ -515,16 +534,17 @@ void CanvasPanel::full_redraw(HDC dc) {
             if (shape_ == kShapeHorizontalLine || shape_ == kShapeVerticalLine) {
                 gfx::Pen dark, light;
                 const bool across = shape_ == kShapeHorizontalLine;
-                dark.create(colour_with(line_colour_, 120), 1.0f);
-                light.create(colour_with(0xFFFFFF, across ? 100 : 120), 1.0f);
+                const int d = ui::px(1);
+                dark.create(colour_with(line_colour_, 120), float(d));
+                light.create(colour_with(0xFFFFFF, across ? 100 : 120), float(d));
                 if (across) {
-                    graphics.set_clip_rect_i(0, H / 2 - 2, W, 4);
+                    graphics.set_clip_rect_i(0, H / 2 - 2 * d, W, 4 * d);
                     graphics.draw_line_i(dark, 0, H / 2, W, H / 2);
-                    graphics.draw_line_i(light, 0, H / 2 - 1, W, H / 2 - 1);
+                    graphics.draw_line_i(light, 0, H / 2 - d, W, H / 2 - d);
                 } else {
-                    graphics.set_clip_rect_i(W / 2 - 2, 0, 4, H);
+                    graphics.set_clip_rect_i(W / 2 - 2 * d, 0, 4 * d, H);
                     graphics.draw_line_i(dark, W / 2, 0, W / 2, H);
-                    graphics.draw_line_i(light, W / 2 - 1, 0, W / 2 - 1, H);
+                    graphics.draw_line_i(light, W / 2 - d, 0, W / 2 - d, H);
                 }
             }
             if (gloss_mode_ != 0) draw_gloss(graphics, path);
@@ -534,10 +554,14 @@ void CanvasPanel::full_redraw(HDC dc) {
             } else if (border_ && filled_shape) {
                 gfx::GraphicsPath outer, inner_line;
                 gfx::Pen outer_pen, inner_pen;
-                const bool paths = shape_path(outer, {inner.x, inner.y, inner.w - 1, inner.h - 1}) &&
-                                   shape_path(inner_line, {inner.x + 1, inner.y + 1, inner.w - 3, inner.h - 3});
-                if (paths && outer_pen.create(colour_with(border_colour_, border_alpha_), 1.0f) &&
-                    inner_pen.create(colour_with(0xFFFFFF, 100), 1.0f)) {
+                // Lines a scaled pixel wide, the light one inside the dark.
+                const int d = ui::px(1), o = (d - 1) / 2;
+                const bool paths =
+                    shape_path(outer, {inner.x + o, inner.y + o, inner.w - 1 - 2 * o, inner.h - 1 - 2 * o}) &&
+                    shape_path(inner_line, {inner.x + o + d, inner.y + o + d, inner.w - 1 - 2 * (o + d),
+                                            inner.h - 1 - 2 * (o + d)});
+                if (paths && outer_pen.create(colour_with(border_colour_, border_alpha_), float(d)) &&
+                    inner_pen.create(colour_with(0xFFFFFF, 100), float(d))) {
                     graphics.draw_path(outer_pen, outer);
                     graphics.draw_path(inner_pen, inner_line);
                 }
@@ -658,10 +682,10 @@ int CanvasPanel::add_picture(const ByteBuffer& data, int x, int y, std::optional
     picture.load_bytes(data);
     PictureItem item;
     item.data = data;
-    item.x = x;
-    item.y = y;
-    item.w = w.value_or(picture.width());
-    item.h = h.value_or(picture.height());
+    item.x = ui::px(x);
+    item.y = ui::px(y);
+    item.w = ui::px(w.value_or(picture.width()));
+    item.h = ui::px(h.value_or(picture.height()));
     pictures_.push_back(std::move(item));
     const int index = int(pictures_.size());
     if (draw_now) draw_picture(index, nullptr, false);
@@ -680,10 +704,10 @@ bool CanvasPanel::modify_picture(int index, const std::optional<ByteBuffer>& dat
     PictureItem& item = pictures_[std::size_t(index) - 1];
     redraw_background_rect(rect_of(item.x, item.y, item.w, item.h), nullptr, true);
     if (data) item.data = *data;
-    if (x) item.x = *x;
-    if (y) item.y = *y;
-    if (w) item.w = *w;
-    if (h) item.h = *h;
+    if (x) item.x = ui::px(*x);
+    if (y) item.y = ui::px(*y);
+    if (w) item.w = ui::px(*w);
+    if (h) item.h = ui::px(*h);
     draw_picture(index, nullptr, false);
     return true;
 }
@@ -768,10 +792,10 @@ int CanvasPanel::add_text(const Text& text, const TextOptions& options) {
     apply_look(item, options);
     if (options.wrap) item.wrap = *options.wrap;
     if (options.ellipsis) item.ellipsis = *options.ellipsis;
-    const int x = options.x.value_or(0), y = options.y.value_or(0);
-    const int w = options.width ? *options.width
+    const int x = ui::px(options.x.value_or(0)), y = ui::px(options.y.value_or(0));
+    const int w = options.width ? ui::px(*options.width)
                                 : measure_text_width(text, item.font_name, item.font_size, item.font_style);
-    const int h = options.height.value_or(item.font_size + 5);
+    const int h = ui::px(options.height.value_or(item.font_size + 5));
     item.rect = rect_of(x, y, w, h);
     texts_.push_back(std::move(item));
     return int(texts_.size());
@@ -793,10 +817,11 @@ bool CanvasPanel::modify_text(int index, const std::optional<Text>& text, const 
     redraw_background_rect(item.rect, nullptr, true);
     if (text) item.text = *text;
     apply_look(item, options);
-    const int x = options.x.value_or(item.rect.left), y = options.y.value_or(item.rect.top);
-    const int w = options.width ? *options.width
+    const int x = options.x ? ui::px(*options.x) : int(item.rect.left);
+    const int y = options.y ? ui::px(*options.y) : int(item.rect.top);
+    const int w = options.width ? ui::px(*options.width)
                                 : measure_text_width(item.text, item.font_name, item.font_size, item.font_style);
-    const int h = options.height.value_or(item.font_size + 5);
+    const int h = ui::px(options.height.value_or(item.font_size + 5));
     item.rect = rect_of(x, y, w, h);
     draw_text_item(index, nullptr, false);
     return true;
@@ -835,8 +860,8 @@ int CanvasPanel::add_animation(const ByteBuffer& data, int x, int y, std::option
         index = std::size_t(*replace_index);
         AnimationItem& kept = animations_[index - 1];
         stop_timer(kept);
-        if (w) kept.w = *w;
-        if (h) kept.h = *h;
+        if (w) kept.w = ui::px(*w);
+        if (h) kept.h = ui::px(*h);
     } else {
         for (std::size_t i = 0; i < animations_.size() && !index; ++i)
             if (animations_[i].removed) index = i + 1;
@@ -845,13 +870,13 @@ int CanvasPanel::add_animation(const ByteBuffer& data, int x, int y, std::option
             index = animations_.size();
         }
         AnimationItem& fresh = animations_[index - 1];
-        fresh.w = w.value_or(frames.width());
-        fresh.h = h.value_or(frames.height());
+        fresh.w = ui::px(w.value_or(frames.width()));
+        fresh.h = ui::px(h.value_or(frames.height()));
     }
     AnimationItem& item = animations_[index - 1];
     item.data = data;
-    item.x = x;
-    item.y = y;
+    item.x = ui::px(x);
+    item.y = ui::px(y);
     item.paused = false;
     item.removed = false;
     item.timer_id = animation_timer_id(int(index));
@@ -921,6 +946,11 @@ void CanvasPanel::draw_frame(int index, bool to_screen, bool inside_redraw) {
         {
             gfx::Graphics graphics;
             if (!graphics.from_dc(composed_dc_.get())) return;
+            // Each frame is scaled once, here: the drawn copies are kept.
+            if (item.w != item.frames.width() || item.h != item.frames.height()) {
+                graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
+                graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHighQuality);
+            }
             for (const RECT& r : left_out)
                 graphics.set_clip_rect_i(r.left, r.top, r.right - r.left, r.bottom - r.top,
                                          Gdiplus::CombineModeExclude);

@@ -231,6 +231,11 @@ private:
     int border_alpha_ = 150;
     COLORREF line_colour_ = 0;
     ByteBuffer background_;
+    // The background decoded once, and for the placements that keep its
+    // size, scaled once to the display scale.
+    std::shared_ptr<gfx::Bitmap> background_picture_;
+    bool background_decoded_ = false;
+    const gfx::Bitmap* background_picture();
     int placement_ = kPlaceTopLeft;
     bool child_skinning_ = false;
     int gloss_mode_ = 0;

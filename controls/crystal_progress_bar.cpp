@@ -1,6 +1,7 @@
 #include "controls/crystal_progress_bar.h"
 
 #include "base/gbk_wide.h"
+#include "base/ui_scale.h"
 #include "base/win_handles.h"
 #include "base/window_subclass.h"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace controls {
 
@@ -105,14 +107,26 @@ void gradient(HDC dc, int left, int top, int right, int bottom, COLORREF from, C
     ::GradientFill(dc, vertices, 2, &rect, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
 }
 
+// Fills a dot of the frame's scaled pixel size whose corner nearest the bar's
+// corner is at (x, y); dx, dy point into the bar.
+void fill_dot(HDC dc, int x, int y, int dx, int dy, int size, HBRUSH brush) {
+    RECT dot = {x, y, x + dx * size, y + dy * size};
+    if (dot.left > dot.right) std::swap(dot.left, dot.right);
+    if (dot.top > dot.bottom) std::swap(dot.top, dot.bottom);
+    ::FillRect(dc, &dot, brush);
+}
+
 void cut_corners(HDC dc, int w, int h, COLORREF face, COLORREF frame) {
     struct Corner { int x, y, dx, dy; };
-    const Corner corners[] = {{0, 0, 1, 1}, {0, h - 1, 1, -1}, {w - 1, 0, -1, 1}, {w - 1, h - 1, -1, -1}};
+    const Corner corners[] = {{0, 0, 1, 1}, {0, h, 1, -1}, {w, 0, -1, 1}, {w, h, -1, -1}};
+    const int d = ui::px(1);
+    win::unique_hbrush face_brush(::CreateSolidBrush(face)), frame_brush(::CreateSolidBrush(frame));
+    if (!face_brush || !frame_brush) return;
     for (const Corner& c : corners) {
-        ::SetPixel(dc, c.x, c.y, face);
-        ::SetPixel(dc, c.x + c.dx, c.y, face);
-        ::SetPixel(dc, c.x, c.y + c.dy, face);
-        ::SetPixel(dc, c.x + c.dx, c.y + c.dy, frame);
+        fill_dot(dc, c.x, c.y, c.dx, c.dy, d, face_brush.get());
+        fill_dot(dc, c.x + c.dx * d, c.y, c.dx, c.dy, d, face_brush.get());
+        fill_dot(dc, c.x, c.y + c.dy * d, c.dx, c.dy, d, face_brush.get());
+        fill_dot(dc, c.x + c.dx * d, c.y + c.dy * d, c.dx, c.dy, d, frame_brush.get());
     }
 }
 
@@ -142,8 +156,12 @@ void draw_bar_picture(HWND bar, HDC dc, int w, int h) {
 
     {
         win::unique_hbrush frame_brush(::CreateSolidBrush(colours.frame));
-        const RECT whole = {0, 0, w, h};
-        if (frame_brush) ::FrameRect(dc, &whole, frame_brush.get());
+        // A frame a scaled pixel wide: one ring per screen pixel.
+        RECT ring = {0, 0, w, h};
+        for (int i = 0; frame_brush && i < ui::px(1); ++i) {
+            ::FrameRect(dc, &ring, frame_brush.get());
+            ::InflateRect(&ring, -1, -1);
+        }
     }
     cut_corners(dc, w, h, g_shared.button_face, colours.frame);
 
@@ -151,10 +169,10 @@ void draw_bar_picture(HWND bar, HDC dc, int w, int h) {
     if (!text.empty()) {
         win::SelectObjectScope select_font(dc, g_shared.font);
         const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
-        RECT box = {3, 3, w - 1, h - 1};
+        RECT box = {ui::px(3), ui::px(3), w - ui::px(1), h - ui::px(1)};
         ::SetTextColor(dc, colours.trough[0]);
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
-        ::OffsetRect(&box, -1, -1);
+        ::OffsetRect(&box, -ui::px(1), -ui::px(1));
         ::SetTextColor(dc, colours.text);
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
     }
@@ -196,7 +214,7 @@ void set_rounded_region(HWND bar) {
     RECT rect;
     if (!::GetWindowRect(bar, &rect)) return;
     HRGN region = ::CreateRoundRectRgn(0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                                       kCornerEllipse, kCornerEllipse);
+                                       ui::px(kCornerEllipse), ui::px(kCornerEllipse));
     // The window owns the region once SetWindowRgn succeeds.
     if (region && !::SetWindowRgn(bar, region, TRUE)) ::DeleteObject(region);
 }

@@ -536,4 +536,14 @@ bool Bitmap::rotated(float angle, Bitmap& target, std::optional<ARGB> background
     return check(Gdiplus::Ok);
 }
 
+bool ImageAttributes::create() {
+    Gdiplus::GpImageAttributes* h = nullptr;
+    GpStatus status = flat::GdipCreateImageAttributes(&h);
+    return adopt(status, h);
+}
+
+bool ImageAttributes::set_wrap_mode(Gdiplus::WrapMode wrap, ARGB colour, bool clamp) {
+    return check(flat::GdipSetImageAttributesWrapMode(attributes(), wrap, colour, clamp ? TRUE : FALSE));
+}
+
 }  // namespace gfx

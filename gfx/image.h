@@ -193,4 +193,20 @@ public:
     static SizeF rotated_size(float width, float height, float degrees);
 };
 
+namespace detail {
+struct ImageAttributesTraits {
+    using Handle = Gdiplus::GpImageAttributes*;
+    static GpStatus release(Handle h) { return flat::GdipDisposeImageAttributes(h); }
+};
+}  // namespace detail
+
+// How a picture is drawn: here, what lies beyond its edges when it is
+// scaled (a clamped wrap keeps edge pixels from fading into transparency).
+class ImageAttributes : public NativeObject<detail::ImageAttributesTraits> {
+public:
+    Gdiplus::GpImageAttributes* attributes() const { return native_handle(); }
+    bool create();
+    bool set_wrap_mode(Gdiplus::WrapMode wrap, ARGB colour = 0, bool clamp = false);
+};
+
 }  // namespace gfx

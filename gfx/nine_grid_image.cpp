@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ui_scale.h"
+
 #include "gfx/graphics.h"
 
 namespace gfx {
@@ -51,15 +53,37 @@ Parts split(int extent, Separators s) {
     return p;
 }
 
+// The piece at the display scale: its edges scaled like every other place
+// (so scaled pieces still meet), made once with high-quality interpolation
+// and edge pixels repeated rather than faded.
+bool scale_piece(const Bitmap& area, int x, int y, int width, int height, Bitmap& scaled) {
+    const int left = ui::px(x), top = ui::px(y);
+    const int w = std::max(1, ui::px(x + width) - left), h = std::max(1, ui::px(y + height) - top);
+    Graphics graphics;
+    ImageAttributes edges;
+    if (!scaled.create_blank(w, h, PixelFormat32bppARGB) || !graphics.from_image(scaled) || !edges.create() ||
+        !edges.set_wrap_mode(Gdiplus::WrapModeTileFlipXY))
+        return false;
+    graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHighQuality);
+    graphics.set_compositing_mode(Gdiplus::CompositingModeSourceCopy);
+    return graphics.draw_image_rect_rect_i(area, Rect{0, 0, w, h}, Rect{0, 0, width, height}, Gdiplus::UnitPixel,
+                                           edges.attributes());
+}
+
 NinePiece cut_piece(const Bitmap& source, int x, int y, int width, int height) {
     NinePiece piece;
     if (width <= 0 || height <= 0) return piece;
     Bitmap area;
     if (!source.clone_area_int(Rect{x, y, width, height}, PixelFormat32bppARGB, area)) return piece;
-    piece.data = area.save_bytes(kPngFormat);
+    Bitmap scaled;
+    const bool scale = ui::scale() != 1.0;
+    if (scale && !scale_piece(area, x, y, width, height, scaled)) return piece;
+    const Bitmap& kept = scale ? scaled : area;
+    piece.data = kept.save_bytes(kPngFormat);
     if (!piece.data.empty()) {
-        piece.width = width;
-        piece.height = height;
+        piece.width = kept.width();
+        piece.height = kept.height();
     }
     return piece;
 }
@@ -115,8 +139,8 @@ bool NineGridImage::load(const ByteBuffer& picture1, const ByteBuffer* picture2,
     for (auto& list : pieces_) list.clear();
     state_size_.fill(Size{});
     loaded_ = false;
-    frame_radius_ = frame_radius;
-    frame_inset_ = frame_inset;
+    frame_radius_ = ui::px(frame_radius);
+    frame_inset_ = ui::px(frame_inset);
 
     int size = cut(picture1, pieces_[0]);
     if (pieces_[0].size() != kPieceCount) {

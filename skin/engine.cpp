@@ -1,8 +1,6 @@
 #include "skin/engine.h"
 
-#include "base/ui_scale.h"
 #include "gfx/core.h"
-#include "gfx/graphics.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
 #include "skin/paint.h"
@@ -118,9 +116,9 @@ void engine_stop() {
     state.theme = SkinTheme();
     state.fonts.clear();
     state.pictures.clear();
-    state.scaled_pictures.clear();
+    state.display_pictures.clear();
     state.check_faces.clear();
-    state.scaled_check_faces.clear();
+    state.display_check_faces.clear();
     gfx::gdiplus_stop(state.gdiplus_token);
     state.gdiplus_token = 0;
     state.started = false;
@@ -281,6 +279,18 @@ std::shared_ptr<gfx::Bitmap> engine_picture(int resource_id) {
     return slot;
 }
 
+std::shared_ptr<gfx::Bitmap> engine_display_picture(int resource_id) {
+    auto& slot = engine().display_pictures[resource_id];
+    if (!slot) slot = scaled_picture(engine_picture(resource_id));
+    return slot;
+}
+
+std::shared_ptr<gfx::Bitmap> display_check_face(int face) {
+    auto& slot = engine().display_check_faces[face];
+    if (!slot) slot = scaled_picture(check_face(face));
+    return slot;
+}
+
 std::shared_ptr<gfx::Bitmap> check_face(int face) {
     EngineState& state = engine();
     if (!state.check_strip_cut) {
@@ -290,48 +300,6 @@ std::shared_ptr<gfx::Bitmap> check_face(int face) {
     if (face < 1 || face > state.check_strip.frame_count()) return nullptr;
     auto& slot = state.check_faces[face];
     if (!slot) slot = load_picture(state.check_strip.frame_image(face));
-    return slot;
-}
-
-std::shared_ptr<gfx::Bitmap> scaled_copy(const gfx::Bitmap& picture) {
-    const int width = ui::px(picture.width()), height = ui::px(picture.height());
-    if (width <= 0 || height <= 0) return nullptr;
-    auto scaled = std::make_shared<gfx::Bitmap>();
-    if (!scaled->create_blank(width, height, PixelFormat32bppPARGB)) return nullptr;
-    gfx::Graphics graphics;
-    if (!graphics.from_image(*scaled) || !graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic) ||
-        !graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHighQuality) ||
-        !graphics.set_compositing_mode(Gdiplus::CompositingModeSourceCopy))
-        return nullptr;
-    // Mirrored tiling past the edges: the filter reads the picture's own
-    // border there instead of transparency, so outlines stay whole.
-    Gdiplus::GpImageAttributes* attributes = nullptr;
-    if (gfx::flat::GdipCreateImageAttributes(&attributes) != Gdiplus::Ok) return nullptr;
-    const bool wrapped =
-        gfx::flat::GdipSetImageAttributesWrapMode(attributes, Gdiplus::WrapModeTileFlipXY, 0, FALSE) == Gdiplus::Ok;
-    const bool drawn =
-        wrapped && graphics.draw_image_rect_rect(picture, gfx::RectF{0, 0, float(width), float(height)},
-                                                 gfx::RectF{0, 0, float(picture.width()), float(picture.height())},
-                                                 Gdiplus::UnitPixel, attributes);
-    const bool disposed = gfx::flat::GdipDisposeImageAttributes(attributes) == Gdiplus::Ok;
-    if (!drawn || !disposed) return nullptr;
-    return scaled;
-}
-
-std::shared_ptr<gfx::Bitmap> scaled_engine_picture(int resource_id) {
-    if (ui::scale() == 1.0) return engine_picture(resource_id);
-    auto& slot = engine().scaled_pictures[resource_id];
-    if (!slot)
-        if (const auto picture = engine_picture(resource_id)) slot = scaled_copy(*picture);
-    return slot;
-}
-
-std::shared_ptr<gfx::Bitmap> scaled_check_face(int face) {
-    if (ui::scale() == 1.0) return check_face(face);
-    const auto picture = check_face(face);
-    if (!picture) return nullptr;
-    auto& slot = engine().scaled_check_faces[face];
-    if (!slot) slot = scaled_copy(*picture);
     return slot;
 }
 

@@ -72,13 +72,12 @@ struct EngineState {
     std::map<std::tuple<Text, float, int>, gfx::Font> fonts;
     std::map<Text, std::wstring> drawing_faces;  // drawing_face's findings
     std::map<int, std::shared_ptr<gfx::Bitmap>> pictures;
+    std::map<int, std::shared_ptr<gfx::Bitmap>> display_pictures;  // the same at the display scale
     // The check-box face strip, cut once, and its faces, each decoded once.
     controls::ImageStrip check_strip;
     bool check_strip_cut = false;
     std::map<int, std::shared_ptr<gfx::Bitmap>> check_faces;
-    // The same pictures and faces at the display's scale, made once each.
-    std::map<int, std::shared_ptr<gfx::Bitmap>> scaled_pictures;
-    std::map<int, std::shared_ptr<gfx::Bitmap>> scaled_check_faces;
+    std::map<int, std::shared_ptr<gfx::Bitmap>> display_check_faces;  // the same at the display scale
     PopupMenuState popup_menus;
     DrawCounts counts;
     PropertyMemo property_memo;
@@ -130,12 +129,10 @@ void release_control_brushes(HWND window, bool all, bool keep_global);
 
 // An embedded picture of the engine, decoded once; null when it does not decode.
 std::shared_ptr<gfx::Bitmap> engine_picture(int resource_id);
-// The picture at the display's scale (ui::px of its size), made once with
-// high-quality interpolation; at scale 1 the picture itself.
-std::shared_ptr<gfx::Bitmap> scaled_engine_picture(int resource_id);
-// A copy of `picture` of ui::px its size, edges kept sharp (not faded into
-// the transparent outside); null when it cannot be made.
-std::shared_ptr<gfx::Bitmap> scaled_copy(const gfx::Bitmap& picture);
+// The same picture made once at the display scale, for drawing at its own
+// (scaled) size.
+std::shared_ptr<gfx::Bitmap> engine_display_picture(int resource_id);
+std::shared_ptr<gfx::Bitmap> display_check_face(int face);
 
 // The engine's window properties. Under Wine each GetPropA is a trip to the
 // server, and one paint reads the same few properties of the same windows
@@ -166,8 +163,6 @@ bool paints_on(UINT message);
 // A face of the check-box strip (1-based), decoded once; null when there
 // is no such face.
 std::shared_ptr<gfx::Bitmap> check_face(int face);
-// The face at the display's scale, made once; at scale 1 the face itself.
-std::shared_ptr<gfx::Bitmap> scaled_check_face(int face);
 
 // Reads a window's text whole, whatever its length.
 Text window_text(HWND window);

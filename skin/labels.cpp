@@ -1,5 +1,7 @@
 #include "skin/labels.h"
 
+#include "base/ui_scale.h"
+
 #include "base/window_subclass.h"
 #include "skin/background.h"
 #include "skin/engine.h"
@@ -65,7 +67,7 @@ void paint_label(HWND label, LabelEntry& entry, const Text* new_text, HDC paint_
         style.align = entry.align;
         style.line_align = entry.line_align;
         style.no_wrap = !entry.wrap;
-        const float left = -2, width = float(client.right + 8);
+        const float left = -float(ui::px(2)), width = float(client.right + ui::px(8));
         if (entry.lines && entry.lines->source == text) {
             // Laid out by the label's owner: each line where it was placed.
             style.size = entry.lines->font_size;

@@ -1,5 +1,6 @@
 #include "skin/message_box.h"
 
+#include "base/ui_scale.h"
 #include "base/win_handles.h"
 #include "base/window_subclass.h"
 #include "gfx/brushes.h"
@@ -131,29 +132,29 @@ RECT window_rect(HWND window) {
 void set_round_region(HWND box) {
     const RECT rect = window_rect(box);
     win::unique_hrgn region(
-        ::CreateRoundRectRgn(0, 0, rect.right - rect.left + 1, rect.bottom - rect.top + 1, 5, 5));
+        ::CreateRoundRectRgn(0, 0, rect.right - rect.left + 1, rect.bottom - rect.top + 1, ui::px(5), ui::px(5)));
     // The window owns the region once it takes it.
     if (region && ::SetWindowRgn(box, region.get(), TRUE)) region.release();
 }
 
 // The close button at the right end of the caption, in window coordinates.
 void layout_close_button(WindowSkinRecord& record, int window_width) {
-    record.strip.x = window_width - kCloseStripWidth;
+    record.strip.x = window_width - ui::px(kCloseStripWidth);
     record.strip.y = 0;
-    record.strip.width = kCloseStripWidth;
-    record.strip.height = kButtonStripHeight;
+    record.strip.width = ui::px(kCloseStripWidth);
+    record.strip.height = ui::px(kButtonStripHeight);
     RectF hit;
-    hit.x = float(window_width - kCloseStripWidth);
-    hit.y = 2;
-    hit.width = float(kCloseStripWidth);
-    hit.height = 22;
+    hit.x = float(window_width - ui::px(kCloseStripWidth));
+    hit.y = float(ui::px(2));
+    hit.width = float(ui::px(kCloseStripWidth));
+    hit.height = float(ui::px(22));
     record.strip.rects.assign(1, hit);
     if (!record.caption_buttons.empty()) record.caption_buttons[0].rect = hit;
 }
 
 RECT close_face(const WindowSkinRecord& record) {
     const CaptionButton& button = record.caption_buttons[0];
-    const int x = int(button.rect.x) - 1, y = record.strip.y + 1;
+    const int x = int(button.rect.x) - ui::px(1), y = record.strip.y + ui::px(1);
     return RECT{x, y, x + button.width, y + button.height};
 }
 
@@ -221,7 +222,7 @@ bool draw_halo_text(gfx::Graphics& target, const Text& text, int x, int y, int w
         gfx::Pen edge;
         gfx::SolidBrush fill;
         if (add_text_path(shape, text, face, style, em_size, {0, half, float(w), float(h)}, align, line_align) &&
-            edge.create(to_argb(halo_colour, 255), 1) && fill.create(to_argb(halo_colour, 255))) {
+            edge.create(to_argb(halo_colour, 255), ui::pxf(1)) && fill.create(to_argb(halo_colour, 255))) {
             on_picture.draw_path(edge, shape);
             on_picture.fill_path(fill, shape);
         }
@@ -241,8 +242,8 @@ bool draw_halo_text(gfx::Graphics& target, const Text& text, int x, int y, int w
         gfx::GraphicsPath shape;
         gfx::Pen halo, ink_edge;
         gfx::SolidBrush ink;
-        if (add_text_path(shape, text, face, style, em_size, {0, half - 1, float(w), float(h)}, align, line_align) &&
-            halo.create(to_argb(halo_colour, 200), 2) && ink_edge.create(to_argb(text_colour, 254), 1) &&
+        if (add_text_path(shape, text, face, style, em_size, {0, half - ui::pxf(1), float(w), float(h)}, align, line_align) &&
+            halo.create(to_argb(halo_colour, 200), ui::pxf(2)) && ink_edge.create(to_argb(text_colour, 254), ui::pxf(1)) &&
             ink.create(to_argb(text_colour, 255))) {
             on_picture.draw_path(halo, shape);
             on_picture.draw_path(ink_edge, shape);
@@ -250,7 +251,7 @@ bool draw_halo_text(gfx::Graphics& target, const Text& text, int x, int y, int w
         }
     }
     on_picture.delete_();
-    return target.draw_image_i(picture, x, y);
+    return target.draw_image_rect_i(picture, x, y, w, h);
 }
 
 bool fill_gradient(gfx::Graphics& graphics, gfx::PointF from, gfx::PointF to, gfx::ARGB first, gfx::ARGB second,
@@ -266,7 +267,7 @@ bool fill_solid_path(gfx::Graphics& graphics, const gfx::GraphicsPath& path, gfx
 
 bool stroke(gfx::Graphics& graphics, const gfx::GraphicsPath& path, gfx::ARGB colour) {
     gfx::Pen pen;
-    return pen.create(colour, 1) && graphics.draw_path(pen, path);
+    return pen.create(colour, float(ui::px(1))) && graphics.draw_path(pen, path);
 }
 
 // The box's whole window, drawn afresh into the record's picture: body over
@@ -286,7 +287,7 @@ void paint_box(HWND box, WindowSkinRecord& record, const BoxState& state) {
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
         graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
         gfx::GraphicsPath shape;
-        if (!shape.create() || !rounded_rect_path(shape, 0, 0, float(w - 1), float(h - 1), 6)) return;
+        if (!shape.create() || !rounded_rect_path(shape, 0, 0, float(w - 1), float(h - 1), ui::px(6))) return;
 
         const SkinTheme& theme = engine().theme;
         const std::size_t owner = find_owner_record(state.owner);
@@ -299,7 +300,7 @@ void paint_box(HWND box, WindowSkinRecord& record, const BoxState& state) {
             owner_record && owner_record->back_picture ? owner_record->back_picture.get() : theme.picture.get();
         if (picture) {
             graphics.set_clip_path(shape);
-            graphics.draw_image_rect_i(*picture, 0, 0, picture->width(), picture->height());
+            graphics.draw_image_rect_i(*picture, 0, 0, ui::px(picture->width()), ui::px(picture->height()));
             graphics.reset_clip();
         }
         fill_solid_path(graphics, shape, to_argb(base, 150));
@@ -308,18 +309,19 @@ void paint_box(HWND box, WindowSkinRecord& record, const BoxState& state) {
         graphics.set_clip_path(shape);
         const int band = record.button_band_height;
         const float fw = float(w), fh = float(h), fb = float(band);
-        fill_gradient(graphics, {0, 0}, {0, 31}, to_argb(0xFFFFFF, 60), to_argb(0xFFFFFF, 150), 0, 0, fw,
-                      float(kCaptionBand));
-        fill_gradient(graphics, {0, 29}, {0, fh - fb + 6}, to_argb(0xFFFFFF, 150), to_argb(0xFFFFFF, 225), 0,
-                      float(kCaptionBand), fw, fh - fb - kCaptionBand);
+        fill_gradient(graphics, {0, 0}, {0, ui::pxf(31)}, to_argb(0xFFFFFF, 60), to_argb(0xFFFFFF, 150), 0, 0, fw,
+                      float(ui::px(kCaptionBand)));
+        fill_gradient(graphics, {0, ui::pxf(29)}, {0, fh - fb + ui::pxf(6)}, to_argb(0xFFFFFF, 150), to_argb(0xFFFFFF, 225), 0,
+                      float(ui::px(kCaptionBand)), fw, fh - fb - ui::px(kCaptionBand));
         fill_gradient(graphics, {0, fh - fb}, {0, fh}, to_argb(0xFFFFFF, 220), to_argb(0xFFFFFF, 100), 0, fh - fb,
                       fw, fb);
         // Crisp one-pixel separator above the button band.
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeDefault);
         graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeDefault);
         gfx::Pen light, dark;
-        if (light.create(to_argb(0xFFFFFF, 255), 1)) graphics.draw_line(light, 2, fh - fb, fw - 2, fh - fb);
-        if (dark.create(to_argb(0, 60), 1)) graphics.draw_line(dark, 2, fh - fb, fw - 2, fh - fb);
+        const float d = float(ui::px(1)), inset = ui::pxf(2);
+        if (light.create(to_argb(0xFFFFFF, 255), d)) graphics.draw_line(light, inset, fh - fb, fw - inset, fh - fb);
+        if (dark.create(to_argb(0, 60), d)) graphics.draw_line(dark, inset, fh - fb, fw - inset, fh - fb);
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
         graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
         graphics.reset_clip();
@@ -329,11 +331,11 @@ void paint_box(HWND box, WindowSkinRecord& record, const BoxState& state) {
 
         // The caption as it is without title and button: the close button's
         // looks are drawn over a copy of it.
-        record.dc_caption = new_memory_dc(w, kCaptionBand);
-        if (record.dc_caption) ::BitBlt(record.dc_caption.get(), 0, 0, w, kCaptionBand, dc, 0, 0, SRCCOPY);
+        record.dc_caption = new_memory_dc(w, ui::px(kCaptionBand));
+        if (record.dc_caption) ::BitBlt(record.dc_caption.get(), 0, 0, w, ui::px(kCaptionBand), dc, 0, 0, SRCCOPY);
 
-        draw_halo_text(graphics, window_text(box), kTitleX, kTitleY, w, kCaptionBand, 0x000000, 0xFFFFFF,
-                       kTitleHaloShrink, kTitleFace, Gdiplus::FontStyleRegular, kTitleEmPixels, 0, 1);
+        draw_halo_text(graphics, window_text(box), ui::px(kTitleX), ui::px(kTitleY), w, ui::px(kCaptionBand), 0x000000, 0xFFFFFF,
+                       ui::px(kTitleHaloShrink), kTitleFace, Gdiplus::FontStyleRegular, ui::pxf(kTitleEmPixels), 0, 1);
         graphics.flush(Gdiplus::FlushIntentionSync);
         if (!record.caption_buttons.empty()) paint_caption_button(record, 1, graphics, state.close_look, kFadeInFinalAlpha);
     }
@@ -344,9 +346,9 @@ void paint_box(HWND box, WindowSkinRecord& record, const BoxState& state) {
 
 int hit_test(HWND box, const WindowSkinRecord& record, int x, int y) {
     const RECT frame = window_rect(box);
-    if (x > frame.left + record.strip.x && x < frame.right - 5 && y >= frame.top && y < frame.top + kHitCaptionHeight)
+    if (x > frame.left + record.strip.x && x < frame.right - ui::px(5) && y >= frame.top && y < frame.top + ui::px(kHitCaptionHeight))
         return HTCLOSE;
-    if (y > frame.top + kHitCaptionHeight) return HTCLIENT;
+    if (y > frame.top + ui::px(kHitCaptionHeight)) return HTCLIENT;
     return HTCAPTION;
 }
 
@@ -359,11 +361,11 @@ DialogText* dialog_text_state(HWND control);
 // strip.
 int width_for_title(const Text& title) {
     gfx::GraphicsPath glyphs;
-    if (title.empty() || !add_text_path(glyphs, title, kTitleFace, Gdiplus::FontStyleRegular, kTitleEmPixels,
-                                        {0, 0, 100000, float(kCaptionBand)}, 0, 1))
+    if (title.empty() || !add_text_path(glyphs, title, kTitleFace, Gdiplus::FontStyleRegular, ui::pxf(kTitleEmPixels),
+                                        {0, 0, 100000, float(ui::px(kCaptionBand))}, 0, 1))
         return 0;
     const gfx::RectF ink = glyphs.world_bounds();
-    return kTitleX + int(std::ceil(ink.x + ink.width)) + kTitleHaloShrink + 1 + kCloseStripWidth;
+    return ui::px(kTitleX) + int(std::ceil(ink.x + ink.width)) + ui::px(kTitleHaloShrink) + ui::px(1) + ui::px(kCloseStripWidth);
 }
 
 // The system made the box as wide as its text and buttons need, for a
@@ -411,8 +413,9 @@ int text_overlap_with_band(HWND box, const WindowSkinRecord& record, int band) {
         style.bold = text->bold;
         style.align = text->align;
         // Set as paint_dialog_text sets it: two pixels wider than the control.
-        const float height = text_height(graphics, window_text(entry.hwnd), float(at.right - at.left + 2), style);
-        const int bottom = at.top + int(std::ceil(height)) + kTextGlowRoom;
+        const float height =
+            text_height(graphics, window_text(entry.hwnd), float(at.right - at.left + ui::px(2)), style);
+        const int bottom = at.top + int(std::ceil(height)) + ui::px(kTextGlowRoom);
         if (bottom > at.bottom)
             ::SetWindowPos(entry.hwnd, nullptr, 0, 0, at.right - at.left, bottom - at.top,
                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
@@ -432,7 +435,7 @@ void lay_out_box(HWND box, WindowSkinRecord& record) {
         const DialogText* text = dialog_text_state(entry.hwnd);
         if (!text || text->kind != 1) continue;
         const RECT at = window_rect(entry.hwnd);
-        ::SetWindowPos(entry.hwnd, nullptr, 0, 0, at.right - at.left + 9, at.bottom - at.top + 14,
+        ::SetWindowPos(entry.hwnd, nullptr, 0, 0, at.right - at.left + ui::px(9), at.bottom - at.top + ui::px(14),
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
     }
     record.button_band_height = place_buttons(box);
@@ -606,7 +609,8 @@ void paint_dialog_text(HWND control, const DialogText& text, HDC target) {
             style.size = float(text.font_size);
             style.bold = text.bold;
             style.align = text.align;
-            draw_glow_text(graphics, window_text(control), {-2, 0, float(w + 2), float(h)}, 0x000000, 0xFFFFFF,
+            const float inset = float(ui::px(2));
+            draw_glow_text(graphics, window_text(control), {-inset, 0, float(w) + inset, float(h)}, 0x000000, 0xFFFFFF,
                            style, 4);
         }
     }
@@ -695,7 +699,7 @@ void install_dialog_texts(HWND box, std::size_t index) {
 WindowSkinRecord box_record(HWND box) {
     WindowSkinRecord record;
     record.hwnd = box;
-    record.caption_height = 25;
+    record.caption_height = ui::px(25);
     record.help_button = record.menu_button = record.min_button = record.max_button = false;
     record.close_button = true;
     record.caption_bar = true;
@@ -708,10 +712,10 @@ WindowSkinRecord box_record(HWND box) {
     record.title_bold = false;
     CaptionButton close;
     close.kind = CaptionKind::close;
-    close.width = kCloseButtonWidth;
-    close.height = kCaptionButtonHeight;
+    close.width = ui::px(kCloseButtonWidth);
+    close.height = ui::px(kCaptionButtonHeight);
     close.glyph = resources::blob(IDR_DIALOG_CLOSE_PNG).copy();
-    close.glyph_picture = load_picture(close.glyph);
+    close.glyph_picture = engine_display_picture(IDR_DIALOG_CLOSE_PNG);
     close.tip = "关闭";
     record.caption_buttons.push_back(std::move(close));
     return record;
@@ -730,7 +734,7 @@ int place_buttons(HWND box) {
         widths.push_back(at.right - at.left);
         height = std::max(height, int(at.bottom - at.top));
     }
-    const int band = height + 7;
+    const int band = height + ui::px(7);
     if (buttons.empty()) return band;
     RECT client{};
     ::GetClientRect(box, &client);
@@ -743,7 +747,7 @@ int place_buttons(HWND box) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const RECT at = window_rect(buttons[i]);
         const int h = at.bottom - at.top;
-        ::MoveWindow(buttons[i], xs[i], band_top + 3 + (height - h) / 2, widths[i], h, FALSE);
+        ::MoveWindow(buttons[i], xs[i], band_top + ui::px(3) + (height - h) / 2, widths[i], h, FALSE);
     }
     return band;
 }
@@ -792,11 +796,12 @@ LRESULT CALLBACK cbt_hook(int code, WPARAM wparam, LPARAM lparam) {
 std::vector<int> dialog_button_xs(const std::vector<int>& widths, int client_width) {
     std::vector<int> xs;
     if (widths.empty()) return xs;
-    const int total = std::accumulate(widths.begin(), widths.end(), 0) + 5 * int(widths.size() - 1);
-    int x = client_width - total - 12;
+    const int gap = ui::px(5);
+    const int total = std::accumulate(widths.begin(), widths.end(), 0) + gap * int(widths.size() - 1);
+    int x = client_width - total - ui::px(12);
     for (int width : widths) {
         xs.push_back(x);
-        x += width + 5;
+        x += width + gap;
     }
     return xs;
 }

@@ -54,7 +54,9 @@ void fill_solid(HDC dc, const RECT& rect, COLORREF colour) {
 
 // The picture placed as its image mode says.
 void draw_placed(gfx::Graphics& graphics, const gfx::Bitmap& picture, int mode, int w, int h) {
-    const int pw = picture.width(), ph = picture.height();
+    // Placed at its own size in logical pixels (the base layer that holds
+    // it is drawn once per size, so the scaling is not repeated per paint).
+    const int pw = ui::px(picture.width()), ph = ui::px(picture.height());
     if (pw <= 0 || ph <= 0) return;
     switch (mode) {
     case 0: graphics.draw_image_rect_i(picture, 0, 0, pw, ph); break;
@@ -64,7 +66,11 @@ void draw_placed(gfx::Graphics& graphics, const gfx::Bitmap& picture, int mode, 
     default: {
         // Tiled across the width, every second copy mirrored.
         gfx::TextureBrush tiles;
-        if (tiles.create(picture, Gdiplus::WrapModeTileFlipX)) graphics.fill_rectangle_i(tiles, 0, 0, w, ph);
+        if (tiles.create(picture, Gdiplus::WrapModeTileFlipX)) {
+            const float scale = float(ui::scale());
+            if (scale != 1.0f) tiles.scale_transform(scale, scale);
+            graphics.fill_rectangle_i(tiles, 0, 0, w, ph);
+        }
         break;
     }
     }
@@ -98,7 +104,8 @@ void round_window(HWND window) {
     ::SetWindowRgn(window, nullptr, FALSE);
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The window owns the region from here on.
-    HRGN region = ::CreateRoundRectRgn(0, 0, client.right + 1, client.bottom + 1, 5, 5);
+    const int corner = ui::px(5);
+    HRGN region = ::CreateRoundRectRgn(0, 0, client.right + 1, client.bottom + 1, corner, corner);
     if (region && !::SetWindowRgn(window, region, FALSE)) ::DeleteObject(region);
 }
 
@@ -107,6 +114,29 @@ std::shared_ptr<gfx::Bitmap> load_picture(const ByteBuffer& bytes) {
     auto picture = std::make_shared<gfx::Bitmap>();
     if (!picture->load_bytes(bytes) || picture->width() <= 0 || picture->height() <= 0) return nullptr;
     return picture;
+}
+
+std::shared_ptr<gfx::Bitmap> scaled_picture(const std::shared_ptr<gfx::Bitmap>& picture) {
+    if (!picture || ui::scale() == 1.0) return picture;
+    const int w = ui::px(picture->width()), h = ui::px(picture->height());
+    auto scaled = std::make_shared<gfx::Bitmap>();
+    gfx::Graphics graphics;
+    gfx::ImageAttributes edges;
+    if (!scaled->create_blank(w, h, PixelFormat32bppARGB) || !graphics.from_image(*scaled) || !edges.create() ||
+        !edges.set_wrap_mode(Gdiplus::WrapModeTileFlipXY))
+        return picture;
+    graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHighQuality);
+    graphics.set_compositing_mode(Gdiplus::CompositingModeSourceCopy);
+    if (!graphics.draw_image_rect_rect_i(*picture, gfx::Rect{0, 0, w, h},
+                                         gfx::Rect{0, 0, picture->width(), picture->height()}, Gdiplus::UnitPixel,
+                                         edges.attributes()))
+        return picture;
+    return scaled;
+}
+
+std::shared_ptr<gfx::Bitmap> load_display_picture(const ByteBuffer& bytes) {
+    return scaled_picture(load_picture(bytes));
 }
 
 namespace {
@@ -342,16 +372,20 @@ void paint_background(const WindowSkinRecord& record, gfx::Graphics& graphics, H
 
 void paint_frame_border(const WindowSkinRecord& record, gfx::Graphics& graphics, int w, int h) {
     graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
+    // Lines a scaled pixel wide, each wholly inside the one before.
+    const float line = float(ui::px(1)), outer_at = (line - 1) / 2, inner_at = outer_at + line;
     gfx::GraphicsPath outer;
     gfx::Pen dark;
-    if (outer.create() && rounded_rect_path(outer, 0, 0, float(w - 1), float(h - 1), 7) &&
-        dark.create(to_argb(0, 155), 1.0f))
+    if (outer.create() &&
+        rounded_rect_path(outer, outer_at, outer_at, w - 1 - 2 * outer_at, h - 1 - 2 * outer_at, ui::px(7)) &&
+        dark.create(to_argb(0, 155), line))
         graphics.draw_path(dark, outer);
     if (record.shadow_hwnd()) return;
     gfx::GraphicsPath inner;
     gfx::Pen light;
-    if (inner.create() && rounded_rect_path(inner, 1, 1, float(w - 3), float(h - 3), 6) &&
-        light.create(to_argb(0xFFFFFF, 140), 1.0f))
+    if (inner.create() &&
+        rounded_rect_path(inner, inner_at, inner_at, w - 1 - 2 * inner_at, h - 1 - 2 * inner_at, ui::px(6)) &&
+        light.create(to_argb(0xFFFFFF, 140), line))
         graphics.draw_path(light, inner);
 }
 
@@ -598,15 +632,17 @@ bool draw_glow_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF&
     on_small.delete_();
     if (!blurred.create_blank(w, h, PixelFormat32bppARGB) || !on_blurred.from_image(blurred)) return false;
     set_smooth_scaling(on_blurred);
-    on_blurred.draw_image_rect_i(small, 1, 1, w, h);
+    const int d = ui::px(1);
+    on_blurred.draw_image_rect_i(small, d, d, w, h);
     on_blurred.delete_();
 
-    graphics.draw_image_i(blurred, int(rect.x), int(rect.y));
-    const float x = rect.x, y = rect.y;
-    for (const gfx::PointF offset : {gfx::PointF{0, 1}, gfx::PointF{2, 1}, gfx::PointF{1, 0}, gfx::PointF{1, 2}})
+    // Pixel for pixel, whatever resolution the bitmap and the target carry.
+    graphics.draw_image_rect_i(blurred, int(rect.x), int(rect.y), w, h);
+    const float x = rect.x, y = rect.y, s = float(d);
+    for (const gfx::PointF offset : {gfx::PointF{0, s}, gfx::PointF{2 * s, s}, gfx::PointF{s, 0}, gfx::PointF{s, 2 * s}})
         draw_plain_text(graphics, text, {x + offset.x, y + offset.y, rect.width, rect.height}, glow_colour, style,
                         60);
-    return draw_plain_text(graphics, text, {x + 1, y + 1, rect.width, rect.height}, text_colour, style, 254);
+    return draw_plain_text(graphics, text, {x + s, y + s, rect.width, rect.height}, text_colour, style, 254);
 }
 
 bool draw_outline_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF& rect, COLORREF text_colour,

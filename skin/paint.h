@@ -89,6 +89,11 @@ bool draw_plain_text(gfx::Graphics& graphics, const Text& text, const gfx::RectF
 
 // A decoded picture of encoded bytes; null when they do not decode.
 std::shared_ptr<gfx::Bitmap> load_picture(const ByteBuffer& bytes);
+// A picture drawn at its own size, made once at the display scale (high
+// quality interpolation); the picture itself at scale 1 or when scaling
+// fails.
+std::shared_ptr<gfx::Bitmap> scaled_picture(const std::shared_ptr<gfx::Bitmap>& picture);
+std::shared_ptr<gfx::Bitmap> load_display_picture(const ByteBuffer& bytes);
 // The installed face text named `face` is drawn in: the face itself, else
 // what stands in for it on this system (its substitute or its English
 // name); for a Chinese face the system lacks under any name, another face

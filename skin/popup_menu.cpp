@@ -1,5 +1,6 @@
 #include "skin/popup_menu.h"
 
+#include "base/ui_scale.h"
 #include "base/window_subclass.h"
 #include "gfx/graphics.h"
 #include "skin/engine.h"
@@ -118,11 +119,25 @@ void fill(gfx::Graphics& graphics, gfx::ARGB colour, float x, float y, float w, 
 }
 
 // The check mark face of the program's check-box strip, its top-left
-// 14 x 14 pixels at (x, y).
+// 14 x 14 (logical) pixels at (x, y).
 void draw_check_glyph(gfx::Graphics& graphics, int x, int y) {
-    if (const auto face = check_face(kCheckMarkFace))
-        graphics.draw_image_rect_rect_i(*face, gfx::Rect{x, y, kCheckSize, kCheckSize},
-                                        gfx::Rect{0, 0, kCheckSize, kCheckSize});
+    const int size = ui::px(kCheckSize);
+    if (const auto face = display_check_face(kCheckMarkFace))
+        graphics.draw_image_rect_rect_i(*face, gfx::Rect{x, y, size, size}, gfx::Rect{0, 0, size, size});
+}
+
+// An item's picture, decoded and scaled to the icon size once.
+std::shared_ptr<gfx::Bitmap> icon_picture(const ByteBuffer& image) {
+    const auto picture = load_picture(image);
+    if (!picture) return nullptr;
+    const int size = ui::px(kImageSize);
+    auto icon = std::make_shared<gfx::Bitmap>();
+    gfx::Graphics graphics;
+    if (!icon->create_blank(size, size, PixelFormat32bppARGB) || !graphics.from_image(*icon)) return picture;
+    graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHighQuality);
+    if (!graphics.draw_image_rect_i(*picture, 0, 0, size, size)) return picture;
+    return icon;
 }
 
 struct ItemLook {
@@ -139,17 +154,20 @@ void paint_item(gfx::Graphics& graphics, const PopupMenu& menu, const PopupItem&
     else fill(graphics, to_argb(theme.base_colour, 150), 0, 0, float(w), float(h));
     fill(graphics, to_argb(0xFFFFFF, 230), 0, 0, float(w), float(h));
 
-    fill(graphics, to_argb(colour, 60), 0, 0, kIconColumn, float(h));
+    const float icon_column = float(ui::px(kIconColumn));
+    const int text_left = ui::px(kTextLeft), d = ui::px(1);
+    fill(graphics, to_argb(colour, 60), 0, 0, icon_column, float(h));
     gfx::LinearGradientBrush column;
-    if (column.from_rect(gfx::RectF{0, 0, float(kIconColumn), float(h)}, to_argb(0xFFFFFF, 60), to_argb(0xFFFFFF, 50),
+    if (column.from_rect(gfx::RectF{0, 0, icon_column, float(h)}, to_argb(0xFFFFFF, 60), to_argb(0xFFFFFF, 50),
                          Gdiplus::LinearGradientModeHorizontal))
-        graphics.fill_rectangle(column, 0, 0, float(kIconColumn), float(h));
+        graphics.fill_rectangle(column, 0, 0, icon_column, float(h));
 
     if (item.separator) {
         // A dark line over a light one: an engraved rule.
         gfx::Pen dark, light;
-        if (dark.create(to_argb(0, 60))) graphics.draw_line_i(dark, kTextLeft, h / 2, w - 4, h / 2);
-        if (light.create(to_argb(0xFFFFFF, 255))) graphics.draw_line_i(light, kTextLeft, h / 2 + 1, w - 4, h / 2 + 1);
+        const int right = w - ui::px(4), y = h / 2;
+        if (dark.create(to_argb(0, 60), float(d))) graphics.draw_line_i(dark, text_left, y, right, y);
+        if (light.create(to_argb(0xFFFFFF, 255), float(d))) graphics.draw_line_i(light, text_left, y + d, right, y + d);
         return;
     }
 
@@ -158,7 +176,7 @@ void paint_item(gfx::Graphics& graphics, const PopupMenu& menu, const PopupItem&
         gfx::LinearGradientBrush face;
         // One pixel more above and below than the path: the brush tiles, and
         // its first row would otherwise take the far colour.
-        if (rounded_rect_path(outline, 0, 0, float(w - 2), float(h - 1), 4) &&
+        if (rounded_rect_path(outline, 0, 0, float(w - 2 * d), float(h - d), ui::px(4)) &&
             face.from_rect(gfx::RectF{0, -1, float(w), float(h + 1)}, to_argb(0xFFFFFF, 100), to_argb(colour, 50),
                            Gdiplus::LinearGradientModeVertical)) {
             graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
@@ -166,9 +184,12 @@ void paint_item(gfx::Graphics& graphics, const PopupMenu& menu, const PopupItem&
             graphics.set_smoothing_mode(Gdiplus::SmoothingModeDefault);
         }
     }
-    if (look.checked) draw_check_glyph(graphics, 3, (h - kCheckSize) / 2);
-    if (const auto picture = load_picture(item.image))
-        graphics.draw_image_rect_i(*picture, 3, (h - kImageSize) / 2, kImageSize, kImageSize);
+    const int icon_left = ui::px(3);
+    if (look.checked) draw_check_glyph(graphics, icon_left, (h - ui::px(kCheckSize)) / 2);
+    if (item.picture) {
+        const int size = ui::px(kImageSize);
+        graphics.draw_image_rect_i(*item.picture, icon_left, (h - size) / 2, size, size);
+    }
 
     TextStyle style;
     style.font = item.font;
@@ -176,7 +197,7 @@ void paint_item(gfx::Graphics& graphics, const PopupMenu& menu, const PopupItem&
     style.bold = (item.font_style & 1) != 0;
     style.line_align = 1;
     style.no_wrap = true;
-    draw_plain_text(graphics, item.text, gfx::RectF{float(kTextLeft), 2, float(w - kTextLeft), float(h)},
+    draw_plain_text(graphics, item.text, gfx::RectF{float(text_left), float(ui::px(2)), float(w - text_left), float(h)},
                     look.disabled ? 0x808080 : item.text_colour, style);
 }
 
@@ -196,10 +217,11 @@ void paint_menu_border(HWND window) {
         fill(graphics, to_argb(0xFFFFFF, 230), 0, 0, float(w), float(h));
         gfx::GraphicsPath outline;
         gfx::Pen dark, accent;
-        if (rounded_rect_path(outline, 0, 0, float(w - 1), float(h - 1), 5)) {
+        const float d = float(ui::px(1));
+        if (rounded_rect_path(outline, 0, 0, float(w - 1), float(h - 1), ui::px(5))) {
             graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
-            if (dark.create(to_argb(0, 150))) graphics.draw_path(dark, outline);
-            if (accent.create(to_argb(theme.accent_colour, 60))) graphics.draw_path(accent, outline);
+            if (dark.create(to_argb(0, 150), d)) graphics.draw_path(dark, outline);
+            if (accent.create(to_argb(theme.accent_colour, 60), d)) graphics.draw_path(accent, outline);
         }
     }
     win::WholeWindowDC target(window);
@@ -255,6 +277,7 @@ int add_popup_item(int number, const Text& text, const ByteBuffer& image, bool s
 
     PopupItem item;
     item.image = image;
+    item.picture = icon_picture(image);
     item.text = text;
     item.separator = separator;
     // A menu cannot open itself.
@@ -299,7 +322,10 @@ int set_popup_item(int number, int item_number, const Text* text, const ByteBuff
         info.cch = static_cast<UINT>(wide.size());
         ::SetMenuItemInfoW(menu_at(number)->hmenu.get(), static_cast<UINT>(item_number - 1), TRUE, &info);
     }
-    if (image) item->image = *image;
+    if (image) {
+        item->image = *image;
+        item->picture = icon_picture(*image);
+    }
     return 1;
 }
 
@@ -384,8 +410,9 @@ bool measure_popup_item(MEASUREITEMSTRUCT& measure) {
     const PopupItem* item = item_at(ref.menu, ref.item);
     if (!item || (!item->submenu && measure.itemID != item->id)) return false;
     const PopupMenu& menu = *menu_at(ref.menu);
-    measure.itemWidth = static_cast<UINT>(menu.item_width);
-    measure.itemHeight = static_cast<UINT>(item->separator ? kSeparatorHeight : menu.item_height);
+    // Sizes are given in logical pixels.
+    measure.itemWidth = static_cast<UINT>(ui::px(menu.item_width));
+    measure.itemHeight = static_cast<UINT>(ui::px(item->separator ? kSeparatorHeight : menu.item_height));
     return true;
 }
 
@@ -440,7 +467,7 @@ void skin_menu_window(HWND window) {
     win::install_subclass<menu_window_handler>(window, kPropPreviousProc);
     RECT frame;
     ::GetWindowRect(window, &frame);
-    win::unique_hrgn region(::CreateRoundRectRgn(0, 0, frame.right - frame.left + 1, frame.bottom - frame.top + 1, 4, 4));
+    win::unique_hrgn region(::CreateRoundRectRgn(0, 0, frame.right - frame.left + 1, frame.bottom - frame.top + 1, ui::px(4), ui::px(4)));
     // The window owns the region once it takes it.
     if (region && ::SetWindowRgn(window, region.get(), TRUE)) region.release();
     paint_menu_border(window);

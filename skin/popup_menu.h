@@ -9,11 +9,13 @@
 
 #include "base/types.h"
 #include "base/win_handles.h"
+#include "gfx/image.h"
 
 #include <windows.h>
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,7 @@ using PopupCallback = std::function<void(int item_number)>;
 struct PopupItem {
     UINT id = 0;      // command id (see skin/popup_ids.h)
     ByteBuffer image;  // encoded picture, may be empty
+    std::shared_ptr<gfx::Bitmap> picture;  // the image decoded once, at the icon's scaled size
     Text text;
     HMENU submenu = nullptr;  // the handle of another engine menu
     Text font = "宋体";

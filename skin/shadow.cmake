@@ -5,5 +5,5 @@ target_link_libraries(hw_skin_shadow_geometry PUBLIC hw_common)
 
 if(HW_WINDOWS)
   add_library(hw_skin_shadow STATIC ${CMAKE_CURRENT_LIST_DIR}/shadow.cpp ${CMAKE_CURRENT_LIST_DIR}/rounded_rect.cpp)
-  target_link_libraries(hw_skin_shadow PUBLIC hw_skin_shadow_geometry hw_gfx hw_common user32 gdi32)
+  target_link_libraries(hw_skin_shadow PUBLIC hw_skin_shadow_geometry hw_gfx hw_common hw_ui_scale user32 gdi32)
 endif()

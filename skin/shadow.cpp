@@ -1,5 +1,7 @@
 #include "skin/shadow.h"
 
+#include "base/ui_scale.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -107,6 +109,7 @@ void ShadowWindow::apply_drag_style() const {
 
 void ShadowWindow::update(const ShadowSettings& settings) {
     settings_ = settings;
+    settings_.size = ui::px(settings.size);  // given in logical pixels
     if (!window_) return;
     store_properties();
     apply_drag_style();
@@ -210,7 +213,7 @@ bool ShadowWindow::draw_soft_shadow(gfx::Graphics& target, int width, int height
         if (!blank_canvas(width, height, outline, g)) return false;
         gfx::Pen pen;
         const BYTE alpha = static_cast<BYTE>(std::clamp(settings_.opacity, 0, 255));
-        if (!pen.create(gfx::argb_from_colorref(settings_.colour, alpha), kOutlinePenWidth)) return false;
+        if (!pen.create(gfx::argb_from_colorref(settings_.colour, alpha), ui::pxf(kOutlinePenWidth))) return false;
         const ShadowOutline shape =
             shadow_outline(settings_.sides, s, width, height, owner_has_caption_bar_);
         const IntRect& r = shape.rect;

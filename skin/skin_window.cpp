@@ -1,5 +1,6 @@
 #include "skin/skin_window.h"
 
+#include "base/ui_scale.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
 #include "skin/controls/control_common.h"
@@ -37,7 +38,8 @@ WindowSkinRecord fill_window_record(HWND window, DWORD style, int client_width, 
     const SkinTheme& theme = engine().theme;
     WindowSkinRecord record;
     record.hwnd = window;
-    record.caption_height = stored_caption_height(options.caption_height.value_or(25));
+    // The record holds screen pixels; the options are logical ones.
+    record.caption_height = ui::px(stored_caption_height(options.caption_height.value_or(25)));
     record.caption_bar = options.caption_bar.value_or(true);
     record.resizable = options.resizable.value_or(true);
     record.help_button = options.help_button.value_or(false);
@@ -68,18 +70,20 @@ WindowSkinRecord fill_window_record(HWND window, DWORD style, int client_width, 
         CaptionButton button;
         button.kind = kind;
         button.width = caption_button_width(kind);
-        button.height = kCaptionButtonHeight;
+        button.height = ui::px(kCaptionButtonHeight);
         button.glyph = embedded(look.glyph);
         button.glyph_alt = embedded(look.glyph_alt);
-        button.glyph_picture = engine_picture(look.glyph);
-        if (look.glyph_alt) button.glyph_alt_picture = engine_picture(look.glyph_alt);
+        button.glyph_picture = engine_display_picture(look.glyph);
+        if (look.glyph_alt) button.glyph_alt_picture = engine_display_picture(look.glyph_alt);
         button.tip = look.tip;
         record.caption_buttons.push_back(std::move(button));
     }
     layout_caption(record, client_width);
     if (options.status_height && *options.status_height > 0) {
-        record.status_height = *options.status_height;
+        record.status_height = ui::px(*options.status_height);
         record.status_items = options.status_panes;
+        for (StatusItem& item : record.status_items)
+            if (item.width > 0) item.width = ui::px(item.width);
         layout_status(record, client_width, client_height);
     }
     record.client_w = client_width;
@@ -93,7 +97,7 @@ std::size_t skin_window(HWND window, const SkinWindowOptions& options) {
     ::SetWindowLongPtrW(window, GWL_STYLE, style);
     RECT client;
     ::GetClientRect(window, &client);
-    engine().frame_margin = kFrameMargin;
+    engine().frame_margin = ui::px(kFrameMargin);
     WindowSkinRecord record = fill_window_record(window, DWORD(style), client.right, client.bottom, options);
     ::SetWindowLongPtrW(window, GWL_STYLE, style | WS_SYSMENU);
 

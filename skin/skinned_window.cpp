@@ -1,5 +1,6 @@
 #include "skin/skinned_window.h"
 
+#include "base/ui_scale.h"
 #include "base/window_subclass.h"
 #include "controls/canvas_registry.h"
 #include "gfx/brushes.h"
@@ -76,7 +77,7 @@ void show_part(WindowSkinRecord& record, const RECT& part) {
 
 RECT face_rect(const WindowSkinRecord& record, int button) {
     const CaptionButton& b = record.caption_buttons[std::size_t(button) - 1];
-    const int x = int(b.rect.x) - 1, y = record.strip.y + 1;
+    const int x = int(b.rect.x) - ui::px(1), y = record.strip.y + ui::px(1);
     return RECT{x, y, x + b.width, y + b.height};
 }
 
@@ -104,8 +105,8 @@ void redraw_status_pane(WindowSkinRecord& record, int pane) {
 
 RECT title_area(const WindowSkinRecord& record) {
     const int e = engine().frame_margin;
-    const int width = record.client_w - record.strip.width - 10 - 2 * e;
-    return RECT{e + 6, e + 1, e + 6 + std::max(0, width), e + 1 + 42};
+    const int width = record.client_w - record.strip.width - ui::px(10) - 2 * e;
+    return RECT{e + ui::px(6), e + ui::px(1), e + ui::px(6) + std::max(0, width), e + ui::px(1 + 42)};
 }
 
 int replace_status_pane(HWND window, int pane, const Text& text, const ByteBuffer* icon,
@@ -207,8 +208,10 @@ bool start_move_or_resize(HWND window, WindowSkinRecord& record, int x, int y) {
     if (!record.caption_bar) return false;
     const int w = record.client_w, h = record.client_h;
     const ButtonStrip& strip = record.strip;
-    if (x >= strip.x && x <= strip.x + strip.width && y >= 3 && y <= strip.height) return false;
-    if (record.has_status_bar() && x >= 5 && x <= w - 5 && y >= h - record.status_height && y <= h - 5) return false;
+    if (x >= strip.x && x <= strip.x + strip.width && y >= ui::px(3) && y <= strip.height) return false;
+    const int edge = ui::px(5);
+    if (record.has_status_bar() && x >= edge && x <= w - edge && y >= h - record.status_height && y <= h - edge)
+        return false;
     if (record.resizable) {
         if (const int zone = resize_zone_at(x, y, w, h)) {
             set_cursor(cursor_of_zone(zone));
@@ -712,13 +715,14 @@ void paint_title(WindowSkinRecord& record, gfx::Graphics& graphics, const Text* 
     if (new_text && record.dc_caption)
         ::BitBlt(dc, area.left, area.top, area_w, area.bottom - area.top, record.dc_caption.get(), area.left,
                  area.top, SRCCOPY);
-    int text_x = area.left - 3;
+    int text_x = area.left - ui::px(3);
     if (!record.hide_icon) {
-        if (engine().app_icon) ::DrawIconEx(dc, area.left, area.top, engine().app_icon, 17, 17, 0, nullptr, DI_NORMAL);
-        text_x = area.left + 20;
+        const int icon = ui::px(17);
+        if (engine().app_icon) ::DrawIconEx(dc, area.left, area.top, engine().app_icon, icon, icon, 0, nullptr, DI_NORMAL);
+        text_x = area.left + ui::px(20);
     }
     const Text text = new_text ? *new_text : window_text(record.hwnd);
-    const gfx::RectF box{float(text_x), 7, float(area_w), 42};
+    const gfx::RectF box{float(text_x), float(ui::px(7)), float(area_w), float(ui::px(42))};
     TextStyle style;
     style.font = record.title_font;
     style.size = float(record.title_font_size);
@@ -729,7 +733,8 @@ void paint_title(WindowSkinRecord& record, gfx::Graphics& graphics, const Text* 
     else if (record.title_glow)
         draw_glow_text(graphics, text, box, record.title_colour, COLORREF(record.title_effect_colour), style, 4);
     else
-        draw_outline_text(graphics, text, box, record.title_colour, COLORREF(record.title_effect_colour), 1, style);
+        draw_outline_text(graphics, text, box, record.title_colour, COLORREF(record.title_effect_colour),
+                          ui::px(1), style);
     graphics.flush(Gdiplus::FlushIntentionSync);
 }
 
@@ -747,7 +752,7 @@ void paint_caption_button(WindowSkinRecord& record, int button, gfx::Graphics& g
     gfx::GraphicsPath shape;
     if (!shape.create()) return;
     if (close) {
-        const float d = 10;  // a corner of radius 5
+        const float d = ui::pxf(10);  // a corner of radius 5
         shape.add_line(x, y, x + w - d / 2, y);
         shape.add_arc(x + w - d, y, d, d, 270, 90);
         shape.add_line(x + w, y + d / 2, x + w, y + h);
@@ -790,24 +795,25 @@ void paint_status_pane(WindowSkinRecord& record, gfx::Graphics& graphics, int pa
     }
     const int sh = record.status_height;
     gfx::LinearGradientBrush face;
-    if (face.create({0, float(r.y + 1)}, {0, float(r.y + sh)}, to_argb(0xFFFFFF, 60), to_argb(0xFFFFFF, 10)))
-        graphics.fill_rectangle_i(face, r.x, r.y + 1, r.width, sh - 1);
+    const int line = ui::px(1);
+    if (face.create({0, float(r.y + line)}, {0, float(r.y + sh)}, to_argb(0xFFFFFF, 60), to_argb(0xFFFFFF, 10)))
+        graphics.fill_rectangle_i(face, r.x, r.y + line, r.width, sh - line);
     COLORREF colour = item.colour;
     if (record.status_style[0]) colour = ~engine().theme.base_colour & 0xFFFFFF;
-    float text_x = float(r.x + 3);
+    float text_x = float(r.x + ui::px(3));
     if (const auto icon = load_picture(item.icon)) {
-        int size = icon->height();
+        int size = ui::px(icon->height());
         if (size >= sh) size = int(sh * 0.7);
         const int icon_y = r.y + (sh - size) / 2;
-        graphics.draw_image_rect_i(*icon, r.x + 2, icon_y, size, size);
-        text_x = float(r.x + 2 + size + 5);
+        graphics.draw_image_rect_i(*icon, r.x + ui::px(2), icon_y, size, size);
+        text_x = float(r.x + ui::px(2) + size + ui::px(5));
     }
     TextStyle style;
     style.font = record.status_font;
     style.size = float(record.status_font_size);
     style.line_align = 1;
     style.no_wrap = true;
-    const gfx::RectF box{text_x, float(r.y + 2), float(r.x + r.width) - text_x, float(sh - 2)};
+    const gfx::RectF box{text_x, float(r.y + ui::px(2)), float(r.x + r.width) - text_x, float(sh - ui::px(2))};
     if (record.status_style[1])
         draw_glow_text(graphics, item.text, box, COLORREF(record.status_style[2]), colour, style, 4);
     else

@@ -1,5 +1,7 @@
 #include "skin/window_layout.h"
 
+#include "base/ui_scale.h"
+
 #include <algorithm>
 
 namespace skin {
@@ -24,14 +26,15 @@ std::vector<CaptionKind> caption_button_kinds(bool help, bool menu, bool minimis
 }
 
 int caption_button_width(CaptionKind kind) {
-    return kind == CaptionKind::close ? kCloseButtonWidth : kCaptionButtonWidth;
+    return ui::px(kind == CaptionKind::close ? kCloseButtonWidth : kCaptionButtonWidth);
 }
 
 int button_strip_width(const std::vector<CaptionKind>& kinds) {
     if (kinds.empty()) return 0;
+    // In logical pixels, scaled once: the strip ends where the scaled buttons do.
     int width = 0;
-    for (CaptionKind kind : kinds) width += caption_button_width(kind);
-    return width + static_cast<int>(kinds.size()) - 1 + 3;
+    for (CaptionKind kind : kinds) width += kind == CaptionKind::close ? kCloseButtonWidth : kCaptionButtonWidth;
+    return ui::px(width + static_cast<int>(kinds.size()) - 1 + 3);
 }
 
 ButtonStrip layout_caption_buttons(const std::vector<CaptionKind>& kinds, int client_width) {
@@ -39,12 +42,12 @@ ButtonStrip layout_caption_buttons(const std::vector<CaptionKind>& kinds, int cl
     strip.width = button_strip_width(kinds);
     strip.x = client_width - strip.width + 1;
     strip.y = 0;
-    strip.height = kButtonStripHeight;
+    strip.height = ui::px(kButtonStripHeight);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         // The close button's hit area reaches two pixels further than its face.
-        const float width = kinds[i] == CaptionKind::close ? 40.0f : float(kCaptionButtonWidth);
-        strip.rects.push_back(
-            {float(strip.x + 2 + int(i) * 27), float(strip.y + 1), width, float(kCaptionButtonHeight)});
+        const int width = kinds[i] == CaptionKind::close ? 40 : kCaptionButtonWidth;
+        strip.rects.push_back({float(strip.x + ui::px(2 + int(i) * 27)), float(strip.y + ui::px(1)),
+                               float(ui::px(width)), float(ui::px(kCaptionButtonHeight))});
     }
     return strip;
 }
@@ -63,8 +66,8 @@ bool in_button_strip_for_hover(const ButtonStrip& strip, int x, int y) {
 StatusLayout layout_status_bar(int client_width, int client_height, int status_height,
                                const std::vector<int>& pane_widths) {
     StatusLayout layout;
-    const int e = kFrameMargin;
-    layout.bar = {e, client_height - e - status_height - 1, client_width - 2 * e, status_height};
+    const int e = ui::px(kFrameMargin);
+    layout.bar = {e, client_height - e - status_height - ui::px(1), client_width - 2 * e, status_height};
     int x = e;
     for (int width : pane_widths) {
         const int taken = width < 0 ? std::max(0, client_width - e - x) : width;
@@ -82,7 +85,7 @@ int status_pane_at(const StatusLayout& layout, int status_height, int x, int y) 
 }
 
 Cursor resize_cursor_at(int x, int y, int w, int h) {
-    const int e = kFrameMargin, corner = 10;
+    const int e = ui::px(kFrameMargin), corner = ui::px(10);
     if ((x <= e || x >= w - e) && y > corner && y < h - corner) return Cursor::size_we;
     if ((y <= e || y >= h - e) && x > corner && x < w - corner) return Cursor::size_ns;
     if (x <= corner && y <= corner) return Cursor::size_nwse;
@@ -93,7 +96,7 @@ Cursor resize_cursor_at(int x, int y, int w, int h) {
 }
 
 int resize_zone_at(int x, int y, int w, int h) {
-    const int e = kFrameMargin, corner = 10;
+    const int e = ui::px(kFrameMargin), corner = ui::px(10);
     const bool side_rows = y >= corner + 1 && y < h - corner;
     const bool side_columns = x >= corner + 1 && x < w - corner;
     if (x <= e && side_rows) return 1;

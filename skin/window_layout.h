@@ -36,6 +36,8 @@ struct RectI {
 // Caption-button kinds.
 enum class CaptionKind : int { close = 0, maximise = 1, minimise = 2, main_menu = 3, help = 4, custom = 5 };
 
+// Sizes in logical (96-DPI) pixels; the layout scales them (base/ui_scale.h)
+// and answers in the screen's.
 inline constexpr int kCaptionButtonWidth = 26;
 inline constexpr int kCloseButtonWidth = 38;
 inline constexpr int kCaptionButtonHeight = 18;

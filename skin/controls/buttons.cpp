@@ -516,13 +516,13 @@ void paint_check_box(HWND button, UINT state, bool animated, int frame, HDC targ
             else if (hot && !pressed)
                 box_face = kFaceHotBox;
         }
-        const auto box = scaled_check_face(box_face);
+        const auto box = display_check_face(box_face);
         const int box_w = box ? box->width() : 0, box_h = box ? box->height() : 0;
         const int box_x = 0, box_y = (h - box_h) / 2;
         if (box) graphics.draw_image_rect_i(*box, box_x, box_y, box_w, box_h);
         const int mark_face = animated ? frame : (checked ? kFaceMark : 0);
         if (mark_face > 0) {
-            if (const auto mark = scaled_check_face(mark_face)) {
+            if (const auto mark = display_check_face(mark_face)) {
                 if (animated && mark_face == kFaceSmallMark) {
                     // The small mark appears shrunk further, centred on the box.
                     const float mw = mark->width() * 0.6f, mh = mark->height() * 0.6f;

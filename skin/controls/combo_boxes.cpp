@@ -122,7 +122,7 @@ void draw_drop_button(gfx::Graphics& graphics, HWND combo, const COMBOBOXINFO& i
         graphics.fill_path(fill, inner);
     graphics.set_smoothing_mode(Gdiplus::SmoothingModeNone);
 
-    if (const auto glyph = scaled_engine_picture(IDR_ARROW_DOWN_PNG)) {
+    if (const auto glyph = engine_display_picture(IDR_ARROW_DOWN_PNG)) {
         const float x = float(button.left) + float(w - glyph->width()) / 2.0f;
         const float y = float(button.top) + float(h - glyph->height()) / 2.0f;
         graphics.draw_image(*glyph, x, y);

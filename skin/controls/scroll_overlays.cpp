@@ -114,7 +114,7 @@ void draw_arrow(gfx::Graphics& graphics, const RectI& box, bool hot, gfx::PointF
     }
     gfx::Pen edge;
     if (edge.create(to_argb(kBlack, 30))) graphics.draw_path(edge, path);
-    const auto glyph = scaled_engine_picture(glyph_id);
+    const auto glyph = engine_display_picture(glyph_id);
     if (!glyph) return;
     const int gw = glyph->width(), gh = glyph->height(), arrow = ui::px(kScrollArrowLength);
     if (vertical)

@@ -149,7 +149,7 @@ void paint_button(HWND toolbar, int index, HDC dc, bool hot, const FontInfo& fon
             }
             // The arrow part is the control's own width, which need not
             // grow with the scale: the arrow keeps clear of the line.
-            if (const auto arrow = scaled_engine_picture(IDR_DROP_ARROW_PNG))
+            if (const auto arrow = engine_display_picture(IDR_DROP_ARROW_PNG))
                 graphics.draw_image_rect_i(*arrow, std::max(int(r.right) - ui::px(8), content_right + 2),
                                            r.top + (h - ui::px(5)) / 2, arrow->width(), arrow->height());
         }

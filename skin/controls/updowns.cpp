@@ -157,7 +157,7 @@ void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pres
             }
             const int glyph_id = horizontal ? (half == 0 ? IDR_ARROW_LEFT_PNG : IDR_ARROW_RIGHT_PNG)
                                             : (half == 0 ? IDR_ARROW_UP_PNG : IDR_ARROW_DOWN_PNG);
-            if (const auto glyph = scaled_engine_picture(glyph_id)) {
+            if (const auto glyph = engine_display_picture(glyph_id)) {
                 const float gw = float(glyph->width()), gh = float(glyph->height());
                 graphics.draw_image_rect(*glyph, box.x + (box.width - gw) / 2, box.y + (box.height - gh) / 2, gw, gh);
             }

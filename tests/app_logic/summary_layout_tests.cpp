@@ -252,3 +252,16 @@ TEST(SummaryEntries, PairCaptionsWithValuesAndCopyAsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SummaryLayout, TheCaptionColumnIsAsWideAsItsWidestCaption) {
+    FakeMeasurer measure(kWineSubstitute);
+    const auto entries = entries_of(twelve_entries());
+    // "操作系统：" is five double-byte characters, the widest caption.
+    EXPECT_FLOAT_EQ(5 * 14 * 96 / 72.0f, app::widest_caption(entries, 14, measure));
+    EXPECT_FLOAT_EQ(5 * 9 * 96 / 72.0f, app::widest_caption(entries, 9, measure)) << "at the size the layout chose";
+    EXPECT_EQ(0, app::widest_caption({}, 14, measure));
+}
+
+}  // namespace

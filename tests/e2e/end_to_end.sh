@@ -3,7 +3,8 @@
 # qualifying drive D:, watched by the probe through detection (the tool's
 # files it wrote compared with the stand-in's, byte for byte), second starts
 # (while the result shows, while hidden in the tray), tray commands and
-# exit, under the Simplified-Chinese code page and three others; again, to
+# exit, under the Simplified-Chinese code page and three others, and at
+# 144 DPI; again, to
 # be ended as by a crash, after which the next start must run; with a
 # stand-in that ends without a report, and one that runs on past the tool's
 # time (in the program built with a 5 s limit); with a drive E: that cannot
@@ -74,6 +75,19 @@ for setting in en_US.UTF-8:1252 zh_TW.UTF-8:950 ja_JP.UTF-8:932; do
     failures=$((failures + 1))
   expect_exit_zero "$program_pid" "hwcheck under $locale_name" || failures=$((failures + 1))
 done
+
+# A display of 144 DPI (Wine reads it when its session starts): the window
+# and its parts scaled, the texts whole; then back to 96.
+echo "== a qualifying drive D:, 144 DPI"
+rm -rf "$HW_SCRATCH/d/ravovuv"
+hw_set_dpi 144
+hw_start_session
+hw_wine "$program" & program_pid=$!
+HW_TEST_DPI=144 hw_wine "$probe" --gtest_filter='Dpi.*:Success.ClosesToTheTrayAndExitsAfterConfirmation' ||
+  failures=$((failures + 1))
+expect_exit_zero "$program_pid" "hwcheck at 144 DPI" || failures=$((failures + 1))
+hw_set_dpi 96
+hw_start_session
 
 echo "== a copy that crashed"
 hw_wine "$program" & program_pid=$!

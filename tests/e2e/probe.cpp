@@ -5,8 +5,12 @@
 #include "app/detection/win32_platform.h"
 #include "app/main_window.h"
 #include "app/one_copy.h"
+#include "base/display_scale.h"
 #include "base/gbk_wide.h"
+#include "base/ui_scale.h"
 #include "base/win_handles.h"
+#include "skin/engine.h"
+#include "skin/paint.h"
 #include "skin/popup_menu.h"
 #include "tests/test_time.h"
 
@@ -378,6 +382,82 @@ TEST(Success, DetectsShowsTheSummaryAndRecommends) {
     EXPECT_EQ(read_file("D:\\ravovuv\\Reports\\standin-run.txt"),
               "/r kcp /ini /SILENT /HW /NOICONS cpu.rpf\r\nstandin.dat\r\n");
     EXPECT_EQ(::GetFileAttributesA("D:\\ravovuv\\cpu.rpf"), INVALID_FILE_ATTRIBUTES);
+}
+
+// A child's rectangle in its parent's client coordinates.
+RECT place_in_parent(HWND child) {
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void expect_scaled_place(HWND child, int x, int y, int width, int height, const char* what) {
+    ASSERT_TRUE(child) << what;
+    const ui::Box wanted = ui::scaled_box(x, y, width, height);
+    const RECT at = place_in_parent(child);
+    EXPECT_EQ(wanted.left, at.left) << what;
+    EXPECT_EQ(wanted.top, at.top) << what;
+    EXPECT_EQ(wanted.width(), at.right - at.left) << what;
+    EXPECT_EQ(wanted.height(), at.bottom - at.top) << what;
+}
+
+// Whether one line of text at `points` fits the label, measured as the
+// labels measure it (the probe runs at the program's scale).
+void expect_line_fits(HWND label, const Text& text, float points) {
+    win::BitmapDC image = skin::new_memory_dc(1, 1);
+    gfx::Graphics graphics;
+    ASSERT_TRUE(image && graphics.from_dc(image.get()));
+    skin::TextStyle style;
+    style.size = points;
+    RECT client{};
+    ::GetClientRect(label, &client);
+    EXPECT_LE(skin::text_width(graphics, text, style), float(client.right)) << text << " at " << points << " pt";
+    EXPECT_LE(skin::line_height(graphics, style), float(client.bottom)) << text << " at " << points << " pt";
+}
+
+// The main window on a display of more than 96 DPI (HW_TEST_DPI): the
+// 96-DPI look enlarged, inside the work area, its texts whole.
+TEST(Dpi, TheWindowIsTheNinetySixDpiLookEnlarged) {
+    const char* dpi = std::getenv("HW_TEST_DPI");
+    ASSERT_TRUE(dpi) << "run at a DPI of its own";
+    ASSERT_EQ(win::system_dpi(), std::atoi(dpi)) << "the prefix's LogPixels did not take";
+    win::take_display_scale({app::kFormWidth, app::kFormHeight});
+    ASSERT_TRUE(skin::engine_start(::GetModuleHandleW(nullptr)));
+    ::SetCursorPos(0, 0);
+    HWND main = find_main_window();
+    ASSERT_TRUE(main) << "main window never appeared";
+
+    RECT frame{}, work{};
+    ::GetWindowRect(main, &frame);
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_NEAR(frame.right - frame.left, ui::px(app::kFormWidth), 1);
+    EXPECT_NEAR(frame.bottom - frame.top, ui::px(app::kFormHeight), 1);
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
+
+    HWND tab = ::GetDlgItem(main, app::kIdContentTab);
+    expect_scaled_place(::GetDlgItem(main, app::kIdBannerBoard), 139, 10, 535, 100, "banner");
+    expect_scaled_place(tab, 3, 110, 794, 432, "content");
+    expect_scaled_place(::GetDlgItem(tab, app::kIdResultBoard), 90, 15, 71, 59, "result picture");
+    expect_scaled_place(::GetDlgItem(tab, app::kIdWaitingBoard), 90, 15, 71, 59, "waiting picture");
+    expect_scaled_place(::GetDlgItem(tab, app::kIdResultLabel), 167, 14, 609, 58, "result line");
+    expect_scaled_place(::GetDlgItem(tab, app::kIdStageLabel), 182, 14, 232, 24, "detecting line");
+    expect_scaled_place(::FindWindowExA(tab, nullptr, PROGRESS_CLASSA, nullptr), 180, 42, 500, 20, "progress bar");
+    expect_line_fits(::GetDlgItem(tab, app::kIdStageLabel), text_of(::GetDlgItem(tab, app::kIdStageLabel)), 14);
+
+    HWND result_label = ::GetDlgItem(tab, app::kIdResultLabel);
+    ASSERT_TRUE(wait_for([&] { return ::IsWindowVisible(result_label) != FALSE; }, 60000)) << "no result look";
+    // The line takes 22 pt, or less down to 14 pt where it would not fit.
+    expect_line_fits(result_label, text_of(result_label), 14);
+    HWND captions = ::GetDlgItem(tab, app::kIdCaptionLabel);
+    for (const Text& caption : {"操作系统：", "处理器：", "显示器：", "硬盘1："})
+        expect_line_fits(captions, caption, 14);
+    const RECT caption_place = place_in_parent(captions), value_place = place_in_parent(::GetDlgItem(tab, app::kIdValueLabel));
+    EXPECT_LE(caption_place.right, value_place.left) << "captions run into the values";
+    EXPECT_EQ(caption_place.right, ui::scaled_box(139, 98, 88, 280).right) << "the captions' right edge moved";
 }
 
 TEST(Success, ASecondStartWhileTheResultShowsLeavesOneCopy) {

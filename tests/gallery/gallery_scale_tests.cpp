@@ -8,6 +8,7 @@
 #include "gfx/graphics.h"
 #include "gfx/image.h"
 #include "skin/engine.h"
+#include "skin/paint.h"
 #include "tools/gallery/gallery_window.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -241,11 +243,11 @@ TEST_F(GalleryScaleTest, PicturesAreScaledOnceAndKept) {
     const int kBoxFace = 5;
     for (int face : {1, kBoxFace}) {
         const auto plain = skin::check_face(face);
-        const auto scaled = skin::scaled_check_face(face);
+        const auto scaled = skin::display_check_face(face);
         ASSERT_TRUE(plain && scaled) << face;
         EXPECT_EQ(scaled->width(), ui::px(plain->width()));
         EXPECT_EQ(scaled->height(), ui::px(plain->height()));
-        EXPECT_EQ(scaled, skin::scaled_check_face(face)) << "made again";
+        EXPECT_EQ(scaled, skin::display_check_face(face)) << "made again";
         if (ui::scale() == 1.0) EXPECT_EQ(scaled, plain) << "a copy at 96 DPI";
     }
 }
@@ -253,13 +255,13 @@ TEST_F(GalleryScaleTest, PicturesAreScaledOnceAndKept) {
 // Scaling keeps a picture's edges: an opaque picture stays opaque to its
 // last pixels, which the filter would otherwise fade into the outside.
 TEST_F(GalleryScaleTest, ScaledCopyKeepsItsEdgesWhole) {
-    gfx::Bitmap square;
-    ASSERT_TRUE(square.create_blank(4, 4));
+    auto square = std::make_shared<gfx::Bitmap>();
+    ASSERT_TRUE(square->create_blank(4, 4));
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) ASSERT_TRUE(square.set_pixel(x, y, 0xFF2060A0));
+        for (int x = 0; x < 4; ++x) ASSERT_TRUE(square->set_pixel(x, y, 0xFF2060A0));
     const double before = ui::scale();
     ui::set_scale(1.5);
-    const auto scaled = skin::scaled_copy(square);
+    const auto scaled = skin::scaled_picture(square);
     ui::set_scale(before);
     ASSERT_TRUE(scaled);
     ASSERT_EQ(scaled->width(), 6);

@@ -7,6 +7,7 @@
 #   HW_SHIPPED_BIN_DIR  folder of the shipped 32-bit programs, drive S: (optional)
 #   HW_PREFIX_TEMPLATE  prefix the tests' prefixes are copied from (optional)
 #   HW_TEST_TIME_SCALE  factor for every wait of the tests (tests/test_time.h)
+#   HW_TEST_DPI   the display's DPI in this prefix (optional; 96 otherwise)
 
 : "${WINEARCH:=win32}"
 : "${WINEDEBUG:=-all}"
@@ -110,6 +111,21 @@ hw_copy_prefix() {
   done
 }
 
+# Gives the prefix's display DPI $1 (Wine reads LogPixels when a session
+# starts: a running session is ended first). Nothing is done when the prefix
+# has it already.
+hw_set_dpi() {
+  local dpi=$1 marker="$WINEPREFIX/.hw-dpi"
+  if [ "$(cat "$marker" 2>/dev/null || echo 96)" = "$dpi" ]; then
+    return 0
+  fi
+  hw_wineserver -k 9>&- 2>/dev/null || true
+  hw_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1 9>&- || true
+  hw_wineserver -k 9>&- 2>/dev/null || true
+  hw_wineserver -w 9>&- 2>/dev/null || true
+  echo "$dpi" > "$marker"
+}
+
 # Creates the prefix once (several tests may start at the same time). With
 # HW_PREFIX_TEMPLATE set (the tests' prefixes), the prefix is a copy of that
 # one, made first, with the tests' own settings: one wineboot for all the
@@ -131,6 +147,7 @@ hw_prepare_prefix() {
         hw_make_prefix_at "$WINEPREFIX"
       fi
     fi
+    hw_set_dpi "${HW_TEST_DPI:-96}"
     ln -sfn "$HW_SCRATCH/d" "$WINEPREFIX/dosdevices/d:"
     ln -sfn "$HW_BUILD_TREE" "$WINEPREFIX/dosdevices/t:"
     # The shipped programs may live in another build tree (the 64-bit test

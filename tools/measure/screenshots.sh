@@ -13,7 +13,10 @@
 #   the boxes that say why detection stopped (failure-*.png);
 #   HW_SHOTS=main, results, locales, failures or gallery takes only those
 #   (default: all);
-#   HW_SHOTS_BUILD names another build folder.
+#   HW_SHOTS_BUILD names another build folder;
+#   HW_SHOTS_DPI takes them at another DPI (the prefix's LogPixels; the
+#   virtual display grows to hold the window), named with the DPI
+#   (main-result-144.png), the crops scaled as the program scales.
 # Needs a build (scripts/build); uses the shipped 32-bit program where 32-bit
 # Wine runs, else the 64-bit test build.
 set -euo pipefail
@@ -27,10 +30,23 @@ build=${HW_SHOTS_BUILD:-$root/build/$HW_PRESET}
 build=$(cd "$build" && pwd)
 echo "screenshots of $build: $HW_WINE32_WHY"
 export WINEPREFIX="$build/wine/shots-prefix" HW_SCRATCH="$build/wine/shots-scratch"
+dpi=${HW_SHOTS_DPI:-96}
+export HW_TEST_DPI=$dpi
+# A length at the DPI, rounded as the program rounds: floor(v * dpi / 96 + 0.5).
+px() { echo $((($1 * dpi * 2 + 96) / 192)); }
+# A shot's file name: with the DPI unless it is 96.
+named() { if [ "$dpi" = 96 ]; then echo "$1"; else echo "${1%.png}-$dpi.png"; fi; }
+# The gallery (900 x 640 at 96 DPI) needs more than 1280 pixels across from
+# 144 DPI on.
+if [ "$dpi" -gt 144 ] || { [ "$dpi" -ge 144 ] && [ "${HW_SHOTS:-}" = gallery ]; }; then
+  export HW_XVFB_SCREEN=2048x1536x24
+fi
 source "$root/tests/wine/prefix.sh"
 source "$root/scripts/xvfb.sh"
 hw_prepare_prefix
 hw_start_virtual_display
+form_crop="$(px 800)x$(px 570)+50+50"
+screen_crop="$(px 900)x$(px 680)+0+0"
 
 poke() { hw_wine "$(hw_windows_path "$build/bin/ui_poke.exe")" "$@" || true; }
 # Waits until the screen pixel at (x, y) is no longer the empty display's black.
@@ -48,7 +64,7 @@ wait_for_pixel() {
 main_window_shots() {
   rm -rf "$HW_SCRATCH/d/ravovuv"
   # The form stands at (50, 50) and is 800 x 570 with the skin's frame.
-  shot() { import -window root -crop 800x570+50+50 +repage "$out/$1"; }
+  shot() { import -window root -crop "$form_crop" +repage "$out/$(named "$1")"; }
   hw_wine "$(hw_windows_path "$build/bin/hwcheck.exe")" & pid=$!
   # The detecting look lasts a few seconds from the moment the window shows:
   # watch for its caption to appear.
@@ -59,7 +75,7 @@ main_window_shots() {
   shot main-detecting-next.png
   # Where the two detecting shots differ: the waiting picture, and the bar and
   # stage text if they moved meanwhile.
-  compare "$out/main-detecting.png" "$out/main-detecting-next.png" -compose src -highlight-color white \
+  compare "$out/$(named main-detecting.png)" "$out/$(named main-detecting-next.png)" -compose src -highlight-color white \
     -lowlight-color black "$out/.diff.png" 2>/dev/null || true
   echo "detecting shots differ within (w x h + x + y in the window): $(convert "$out/.diff.png" -trim -format '%wx%h%O' info: 2>/dev/null || echo none)"
   rm -f "$out/.diff.png"
@@ -67,10 +83,10 @@ main_window_shots() {
   shot main-result.png
   # The menu opens at the pointer, which a virtual display keeps in its middle.
   poke tray-menu; sleep 2
-  import -window root -crop 900x680+0+0 +repage "$out/tray-menu.png"
+  import -window root -crop "$screen_crop" +repage "$out/$(named tray-menu.png)"
   poke close-menu; sleep 1
   poke exit-question; sleep 3
-  import -window root -crop 900x680+0+0 +repage "$out/exit-question.png"
+  import -window root -crop "$screen_crop" +repage "$out/$(named exit-question.png)"
   poke answer-no; sleep 1
   hw_wineserver -k || true
   wait "$pid" 2>/dev/null || true
@@ -88,7 +104,7 @@ fixture_result_shots() {
     HW_STANDIN_REPORT="D:\\report-$name.ini" hw_wine "$(hw_windows_path "$build/bin/hwcheck_fixture.exe")" & pid=$!
     wait_for_pixel 200 60 || true
     sleep "${HW_FIXTURE_RESULT_WAIT:-10}"
-    import -window root -crop 800x570+50+50 +repage "$out/main-result-$name.png"
+    import -window root -crop "$form_crop" +repage "$out/$(named "main-result-$name.png")"
     hw_wineserver -k || true
     wait "$pid" 2>/dev/null || true
   done
@@ -105,7 +121,7 @@ locale_result_shots() {
     LC_ALL=$locale_name hw_wine "$(hw_windows_path "$build/bin/hwcheck.exe")" & pid=$!
     wait_for_pixel 200 60 || true
     sleep "${HW_RESULT_WAIT:-15}"
-    import -window root -crop 800x570+50+50 +repage "$out/main-result-cp$code_page.png"
+    import -window root -crop "$form_crop" +repage "$out/$(named "main-result-cp$code_page.png")"
     names+=("main-result-cp$code_page.png")
     hw_wineserver -k || true
     wait "$pid" 2>/dev/null || true
@@ -117,7 +133,7 @@ gallery_shots() {
   local gallery pid
   gallery=$(hw_windows_path "$build/bin/gallery.exe")
   # The gallery stands at (40, 40) and is 900 x 640.
-  shot() { import -window root -crop 900x640+40+40 +repage "$out/$1"; }
+  shot() { import -window root -crop "$(px 900)x$(px 640)+40+40" +repage "$out/$(named "$1")"; }
   start() { hw_wine "$gallery" --at 40 40 "$@" & pid=$!; wait_for_pixel 500 50; }
   finish() { poke gallery-close; wait "$pid" 2>/dev/null || true; }
 
@@ -147,7 +163,7 @@ gallery_shots() {
   start --click-shot check-box 60 'D:\gallery-click-shot.bmp'
   for _ in $(seq 1 50); do [ -s "$picture" ] && break; sleep 0.2; done
   sleep 0.5
-  convert "$picture" "$out/gallery-check-animating.png"
+  convert "$picture" "$out/$(named gallery-check-animating.png)"
   finish
   hw_wineserver -k || true
   echo "written to $out: gallery-rest.png gallery-button-hover.png gallery-list-scrolled.png gallery-page2.png gallery-check-animating.png"
@@ -172,7 +188,7 @@ failure_shots() {
     done
     # The box fades in over a quarter second.
     sleep 1.5
-    import -window root -crop 900x680+0+0 +repage "$out/$1"
+    import -window root -crop "$screen_crop" +repage "$out/$(named "$1")"
     hw_wineserver -k || true
     wait "$pid" 2>/dev/null || true
   }
