@@ -126,7 +126,7 @@ void clear_key_fringes(HWND tree, const win::BitmapDC& drawn, const win::BitmapD
     std::uint32_t* onto = dib_pixels(image);
     if (!from || !onto) return;
     COLORREF ink = COLORREF(::SendMessageW(tree, TVM_GETTEXTCOLOR, 0, 0));
-    if (ink == CLR_DEFAULT) ink = ::GetSysColor(COLOR_WINDOWTEXT);
+    if (ink & 0xFF000000) ink = ::GetSysColor(COLOR_WINDOWTEXT);  // -1: the default
     const std::uint32_t text = rgb_of(ink), key = rgb_of(kColourKey);
     const std::size_t count = std::size_t(drawn.width()) * std::size_t(drawn.height());
     for (std::size_t i = 0; i < count; ++i) {
