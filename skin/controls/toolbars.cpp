@@ -201,14 +201,17 @@ void paint_button(HWND toolbar, int index, HDC dc, bool hot, const FontInfo& fon
     graphics.set_text_rendering_hint(Gdiplus::TextRenderingHintAntiAliasGridFit);
     // The control sizes its buttons by its own measure, whose paddings need
     // not grow with the display's scale: a text that would be cut takes the
-    // gaps beside it.
+    // gaps beside it. The measure holds a margin on either side of the
+    // letters: what is still short comes off that margin, clipped at the
+    // button's content.
     gfx::RectF bounds;
     if (text_right &&
         graphics.measure_string(text, *font, gfx::RectF{0, 0, 1e6f, float(text_box.bottom - text_box.top)}, &format,
                                 bounds) &&
         bounds.width > float(text_box.right - text_box.left)) {
         text_box.left = icon ? icon_x + icon_w + 1 : r.left + 1;
-        text_box.right = content_right;
+        text_box.right = std::max(LONG(content_right), text_box.left + LONG(bounds.width + 0.999f));
+        if (!graphics.set_clip_rect_i(r.left, r.top, content_right - r.left, h)) return;
     }
     graphics.draw_string(text, *font, ink,
                          gfx::RectF{float(text_box.left), float(text_box.top), float(text_box.right - text_box.left),
