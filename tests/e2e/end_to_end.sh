@@ -83,8 +83,8 @@ rm -rf "$HW_SCRATCH/d/ravovuv"
 hw_set_dpi 144
 hw_start_session
 hw_wine "$program" & program_pid=$!
-HW_TEST_DPI=144 hw_wine "$probe" --gtest_filter='Dpi.*:Success.ClosesToTheTrayAndExitsAfterConfirmation' ||
-  failures=$((failures + 1))
+HW_TEST_DPI=144 hw_wine "$probe" --gtest_filter='Dpi.*' || failures=$((failures + 1))
+hw_wine "$probe" --gtest_filter='Success.ClosesToTheTrayAndExitsAfterConfirmation' || failures=$((failures + 1))
 expect_exit_zero "$program_pid" "hwcheck at 144 DPI" || failures=$((failures + 1))
 hw_set_dpi 96
 hw_start_session

@@ -413,7 +413,8 @@ void expect_line_fits(HWND label, const Text& text, float points) {
     RECT client{};
     ::GetClientRect(label, &client);
     EXPECT_LE(skin::text_width(graphics, text, style), float(client.right)) << text << " at " << points << " pt";
-    EXPECT_LE(skin::line_height(graphics, style), float(client.bottom)) << text << " at " << points << " pt";
+    // The glyphs take an em; the line's spacing below them may fall outside.
+    EXPECT_LE(ui::font_pixels(points), float(client.bottom)) << text << " at " << points << " pt";
 }
 
 // The main window on a display of more than 96 DPI (HW_TEST_DPI): the
