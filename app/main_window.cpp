@@ -140,8 +140,10 @@ void MainWindow::create_controls() {
     value_label_ = create_label(content_tab_, kIdValueLabel, 240, 98, 508, 280, true, "");
     waiting_board_ = create_board(content_tab_, kIdWaitingBoard, 90, 15, 71, 59, true);
     // Under the recommendation, whose text is centred in its taller box,
-    // down to the separator.
+    // down to the separator. The boxes overlap below that text: this label
+    // goes above the recommendation's, which would otherwise clip it away.
     windows11_label_ = create_label(content_tab_, kIdWindows11Label, 167, 61, 609, 24, false, "");
+    ::SetWindowPos(windows11_label_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void MainWindow::on_created() {

@@ -537,6 +537,14 @@ void expect_windows11_line(const Text& whole_line, bool may_be_cut) {
     EXPECT_LE(at.right, panel.right);
     for (int below : {app::kIdCaptionLabel, app::kIdValueLabel})
         EXPECT_LE(at.bottom, rect_in(tab, ::GetDlgItem(tab, below)).top);
+    // No control shown above it in the panel's order covers any of it: the
+    // siblings clip one another, so a box above would cut the line away.
+    for (HWND above = ::GetWindow(line, GW_HWNDPREV); above; above = ::GetWindow(above, GW_HWNDPREV)) {
+        const RECT other = rect_in(tab, above);
+        RECT overlap{};
+        EXPECT_FALSE(::IsWindowVisible(above) && ::IntersectRect(&overlap, &at, &other))
+            << "control " << ::GetDlgCtrlID(above) << " covers the line";
+    }
 
     HWND clipboard_owner = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     set_clipboard_text(clipboard_owner, "before the copy");
