@@ -79,9 +79,12 @@ for setting in en_US.UTF-8:1252 zh_TW.UTF-8:950 ja_JP.UTF-8:932; do
   expect_exit_zero "$program_pid" "hwcheck under $locale_name" || failures=$((failures + 1))
 done
 
-# Reports with a Windows 11 section, the stand-in writing each in turn.
-for name in pass fail unknown; do
-  echo "== the Windows 11 line: $name"
+# Reports with a Windows 11 section, the stand-in writing each in turn;
+# the failing one once more under the Japanese code page.
+for run in pass:zh_CN.UTF-8:936 fail:zh_CN.UTF-8:936 unknown:zh_CN.UTF-8:936 fail:ja_JP.UTF-8:932; do
+  name=${run%%:*} locale_name=${run#*:} code_page=${run##*:}
+  locale_name=${locale_name%:*}
+  echo "== the Windows 11 line: $name, $locale_name (code page $code_page)"
   rm -rf "$HW_SCRATCH/d/ravovuv"
   report="$HW_SCRATCH/d/windows11-$name.ini"
   sed 's/$/\r/' "$here/reports/windows11-$name.ini" | iconv -f UTF-8 -t GBK > "$report"
@@ -90,8 +93,9 @@ for name in pass fail unknown; do
     fail) filter=Windows11Line.FailingChecksNamedMostDecisiveFirst ;;
     unknown) filter=Windows11Line.NoneFailsButSomeUnknown ;;
   esac
-  HW_STANDIN_REPORT="D:\\windows11-$name.ini" hw_wine "$program" & program_pid=$!
-  hw_wine "$probe" --gtest_filter="$filter" || failures=$((failures + 1))
+  LC_ALL=$locale_name HW_STANDIN_REPORT="D:\\windows11-$name.ini" hw_wine "$program" & program_pid=$!
+  LC_ALL=$locale_name HW_EXPECTED_CODE_PAGE=$code_page hw_wine "$probe" --gtest_filter="$filter" ||
+    failures=$((failures + 1))
   expect_exit_zero "$program_pid" "hwcheck with the Windows 11 report $name" || failures=$((failures + 1))
   rm -f "$report"
 done

@@ -503,6 +503,9 @@ RECT rect_in(HWND parent, HWND window) {
 // fit. Ctrl+C copies the whole line right after the recommendation. Ends
 // the program.
 void expect_windows11_line(const Text& whole_line, bool may_be_cut) {
+    if (const char* expected = std::getenv("HW_EXPECTED_CODE_PAGE")) {
+        ASSERT_EQ(::GetACP(), UINT(std::strtoul(expected, nullptr, 10))) << "Wine runs under another code page";
+    }
     ::SetCursorPos(0, 0);  // see Success.DetectsShowsTheSummaryAndRecommends
     HWND main = find_main_window();
     ASSERT_TRUE(main) << "main window never appeared";
