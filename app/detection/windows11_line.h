@@ -40,7 +40,7 @@ std::vector<const Windows11Check*> checks_named(const Windows11Result& result, C
 using LineFits = std::function<bool(const Text& line)>;
 
 // "Windows 11：可以安装", "Windows 11：不满足（TPM 2.0、安全启动）" or
-// "Windows 11：无法确定（未能读取 TPM 2.0、显示器）". Names that do not all fit
+// "Windows 11：无法确定（TPM 2.0、显示器）". Names that do not all fit
 // are cut after the last whole one that does, ending in "…".
 Text windows11_line(const Windows11Result& result, const LineFits& fits);
 // The line with every name, for the clipboard.
