@@ -127,18 +127,14 @@ std::vector<SummaryEntry> summary_entries(const Text& values, const Text& captio
     return entries;
 }
 
-<<<<<<< HEAD
 float widest_caption(const std::vector<SummaryEntry>& entries, float points, TextMeasurer& measure) {
     float widest = 0;
     for (const SummaryEntry& entry : entries) widest = std::max(widest, measure.width(entry.caption, points));
     return widest;
 }
 
-Text summary_copy_text(const Text& recommendation, const Text& values, const Text& captions) {
-=======
 Text summary_copy_text(const Text& recommendation, const Text& windows11_line, const Text& values,
                        const Text& captions) {
->>>>>>> win11-line
     Text text = recommendation;
     if (!windows11_line.empty()) text += "\r\n" + windows11_line;
     for (const SummaryEntry& entry : summary_entries(values, captions)) text += "\r\n" + entry.caption + entry.value;
