@@ -158,6 +158,11 @@ void MainWindow::create_controls() {
     stage_label_ = create_label(content_tab_, kIdStageLabel, 182, 14, 232, 24, true, "正在检测硬件信息...");
     value_label_ = create_label(content_tab_, kIdValueLabel, 240, 98, 508, 280, true, "");
     waiting_board_ = create_board(content_tab_, kIdWaitingBoard, 90, 15, 71, 59, true);
+    // Under the recommendation, whose text is centred in its taller box,
+    // down to the separator. The boxes overlap below that text: this label
+    // goes above the recommendation's, which would otherwise clip it away.
+    windows11_label_ = create_label(content_tab_, kIdWindows11Label, 167, 61, 609, 24, false, "");
+    ::SetWindowPos(windows11_label_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void MainWindow::on_created() {
@@ -214,7 +219,9 @@ void MainWindow::on_created() {
     taskbar_created_ = ::RegisterWindowMessageW(L"TaskbarCreated");
 
     // Labels.
-    for (HWND label : {value_label_, caption_label_, stage_label_, result_label_}) skin::add_label(label);
+    for (HWND label : {value_label_, caption_label_, stage_label_, result_label_, windows11_label_})
+        skin::add_label(label);
+    style_label(windows11_label_, kLabelSize, kLabelColour);
     style_label(stage_label_, kLabelSize, kLabelColour);
     style_label(value_label_, kLabelSize, kLabelColour);
     style_label(caption_label_, kLabelSize, kLabelColour, 2);
@@ -279,13 +286,22 @@ void MainWindow::show_recommendation(const Text& text) {
     result_shown_ = true;
 }
 
+void MainWindow::show_windows11(const detection::Windows11Result& result) {
+    const Text line = detection::windows11_line(
+        result, [this](const Text& text) { return fits_in_one_line(windows11_label_, text, kLabelSize); });
+    show_line_with_tip(windows11_label_, line, detection::windows11_tip(result), kLabelSize);
+    windows11_line_ = detection::windows11_line(result);
+    ::ShowWindow(windows11_label_, SW_SHOW);
+}
+
 bool MainWindow::handle_shortcut(const MSG& message) {
     if (message.message != WM_KEYDOWN || message.wParam != 'C') return false;
     if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
     // Keys reach the window with the focus: this one or a control on it.
     if (message.hwnd != window_ && !::IsChild(window_, message.hwnd)) return false;
     if (!result_shown_) return false;
-    put_text_on_clipboard(window_, summary_copy_text(skin::window_text(result_label_), skin::window_text(value_label_),
+    put_text_on_clipboard(window_, summary_copy_text(skin::window_text(result_label_), windows11_line_,
+                                                     skin::window_text(value_label_),
                                                      skin::window_text(caption_label_)));
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/detection/failure_message.h"
+#include "app/detection/windows11_line.h"
 #include "app/tray_icon.h"
 #include "app/ui_work_queue.h"
 #include "base/types.h"
@@ -39,6 +40,7 @@ enum ControlId : int {
     kIdStageLabel,         // 检测提示标签
     kIdValueLabel,         // 标签1
     kIdWaitingBoard,       // 画板1
+    kIdWindows11Label,     // the line on Windows 11 under the recommendation
 };
 
 inline constexpr wchar_t kMainWindowClass[] = L"HwCheckMainWindow";
@@ -91,6 +93,7 @@ public:
     void show_summary(const Text& values, const Text& captions);
     void show_result_look();
     void show_recommendation(const Text& text);
+    void show_windows11(const detection::Windows11Result& result);
     int set_status_pane(int pane, const Text& text);
     // Detection cannot go on: the window stops claiming to detect, the
     // message box owned by the window says why, and once it is dismissed the
@@ -116,6 +119,8 @@ private:
     HWND stage_label_ = nullptr;      // 检测提示标签
     HWND value_label_ = nullptr;      // 标签1
     HWND waiting_board_ = nullptr;    // 画板1
+    HWND windows11_label_ = nullptr;
+    Text windows11_line_;  // every name, for the clipboard; empty: no line shown
     win::unique_hicon icon_, small_icon_;  // the window class's
     TrayIcon tray_icon_;
     UINT taskbar_created_ = 0;

@@ -57,6 +57,10 @@ void MainWindowView::show_recommendation(const Text& text) {
     run_on_ui_thread([&] { window_.show_recommendation(text); });
 }
 
+void MainWindowView::show_windows11(const detection::Windows11Result& result) {
+    run_on_ui_thread([&] { window_.show_windows11(result); });
+}
+
 void MainWindowView::set_status_text(const Text& text) {
     run_on_ui_thread([&] { window_.set_status_pane(1, text); });
 }

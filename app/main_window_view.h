@@ -23,6 +23,7 @@ public:
     void show_summary(const Text& values, const Text& captions) override;
     void show_result_look() override;
     void show_recommendation(const Text& text) override;
+    void show_windows11(const detection::Windows11Result& result) override;
     void set_status_text(const Text& text) override;
     void show_failure(const detection::FailureMessage& message) override;
     bool stop_requested() override;

@@ -75,6 +75,23 @@ void show_in_one_line(HWND label, const Text& text, int points, int floor_points
     ::SetWindowTextW(label, gbk::to_wide(text).c_str());
 }
 
+bool fits_in_one_line(HWND label, const Text& text, int points) {
+    RECT client{};
+    ::GetClientRect(label, &client);
+    LabelTextMeasurer measure;
+    return measure.width(text, float(points)) <= float(client.right);
+}
+
+void show_line_with_tip(HWND label, const Text& text, const Text& tip, int points) {
+    RECT client{};
+    ::GetClientRect(label, &client);
+    LabelTextMeasurer measure;
+    const float line_height = std::ceil(measure.line_height(float(points)));
+    const float top = std::floor(std::max(0.0f, (float(client.bottom) - line_height) / 2));
+    skin::set_label_lines(label, {text, float(points), line_height, {{text, top, tip}}});
+    ::SetWindowTextW(label, gbk::to_wide(text).c_str());
+}
+
 void show_summary_columns(HWND value_label, HWND caption_label, const Text& values, const Text& captions,
                           float points) {
     const RECT value_rect = rect_in_parent(value_label);

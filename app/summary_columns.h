@@ -18,4 +18,10 @@ void show_summary_columns(HWND value_label, HWND caption_label, const Text& valu
 // `floor_points`, when the text would run past the label's right edge.
 void show_in_one_line(HWND label, const Text& text, int points, int floor_points);
 
+// Whether a single line of text fits the label's width at `points`.
+bool fits_in_one_line(HWND label, const Text& text, int points);
+// Sets a single-line label's text, centred in its height, with a tip shown
+// while the pointer rests on it.
+void show_line_with_tip(HWND label, const Text& text, const Text& tip, int points);
+
 }  // namespace app

@@ -133,8 +133,10 @@ float widest_caption(const std::vector<SummaryEntry>& entries, float points, Tex
     return widest;
 }
 
-Text summary_copy_text(const Text& recommendation, const Text& values, const Text& captions) {
+Text summary_copy_text(const Text& recommendation, const Text& windows11_line, const Text& values,
+                       const Text& captions) {
     Text text = recommendation;
+    if (!windows11_line.empty()) text += "\r\n" + windows11_line;
     for (const SummaryEntry& entry : summary_entries(values, captions)) text += "\r\n" + entry.caption + entry.value;
     return text;
 }

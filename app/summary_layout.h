@@ -21,9 +21,11 @@ struct SummaryEntry {
 // a blank line (CRLF CRLF). Entries pair up in order.
 std::vector<SummaryEntry> summary_entries(const Text& values, const Text& captions);
 
-// What Ctrl+C puts on the clipboard: the recommendation, then one line per
-// entry, caption and value, CRLF between lines.
-Text summary_copy_text(const Text& recommendation, const Text& values, const Text& captions);
+// What Ctrl+C puts on the clipboard: the recommendation, the Windows 11
+// line when there is one, then one line per entry, caption and value, CRLF
+// between lines.
+Text summary_copy_text(const Text& recommendation, const Text& windows11_line, const Text& values,
+                       const Text& captions);
 
 // Text measured in the summary's font at a size in points.
 class TextMeasurer {

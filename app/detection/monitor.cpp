@@ -133,6 +133,9 @@ void show_report_summary(Platform& platform, DetectionView& view, const Text& re
     const Text edition =
         recommend_edition(platform.logical_processor_count(), summary.cpu_name, summary.total_mb);
     view.show_recommendation(recommendation_text(edition));
+    const std::optional<Windows11Result> windows11 = read_windows11_result(
+        [&](const Text& section, const Text& key) { return platform.read_ini(report_path, section, key); });
+    if (windows11) view.show_windows11(*windows11);
     view.set_status_text("恭喜您！检测完成...");
 }
 

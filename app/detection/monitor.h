@@ -5,6 +5,7 @@
 
 #include "app/detection/failure_message.h"
 #include "app/detection/platform.h"
+#include "app/detection/windows11_line.h"
 #include "base/types.h"
 
 namespace detection {
@@ -25,6 +26,9 @@ public:
     // Result picture shown, waiting picture, progress bar and stage text hidden.
     virtual void show_result_look() = 0;
     virtual void show_recommendation(const Text& text) = 0;
+    // The line on Windows 11 under the recommendation; only for a report
+    // that has its section.
+    virtual void show_windows11(const Windows11Result& result) = 0;
     virtual void set_status_text(const Text& text) = 0;
 
     // Detection has stopped short: the window stops claiming to detect and

@@ -246,9 +246,14 @@ TEST(SummaryEntries, PairCaptionsWithValuesAndCopyAsLines) {
     EXPECT_EQ(entries[2].caption, "主板：");
     EXPECT_EQ(entries[2].value, " ");
     EXPECT_EQ(entries[3].value, "4 GB (M1 2GB ，M2 2GB )");
-    EXPECT_EQ(app::summary_copy_text("检测结果：建议装(WinXP 家用版系统)", values, captions),
+    EXPECT_EQ(app::summary_copy_text("检测结果：建议装(WinXP 家用版系统)", "", values, captions),
               "检测结果：建议装(WinXP 家用版系统)\r\n操作系统：OS\r\n处理器：CPU\r\n主板： \r\n"
               "内存：4 GB (M1 2GB ，M2 2GB )");
+    // The Windows 11 line, when shown, comes right after the recommendation.
+    EXPECT_EQ(app::summary_copy_text("检测结果：建议装(WinXP 家用版系统)", "Windows 11：不满足（TPM 2.0）", values,
+                                     captions),
+              "检测结果：建议装(WinXP 家用版系统)\r\nWindows 11：不满足（TPM 2.0）\r\n操作系统：OS\r\n处理器：CPU\r\n"
+              "主板： \r\n内存：4 GB (M1 2GB ，M2 2GB )");
 }
 
 }  // namespace

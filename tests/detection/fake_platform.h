@@ -112,6 +112,8 @@ public:
     void show_summary(const Text& v, const Text& c) override { values = v; captions = c; }
     void show_result_look() override { result_look = true; }
     void show_recommendation(const Text& text) override { recommendation = text; }
+    std::vector<detection::Windows11Result> windows11;  // every Windows 11 line shown
+    void show_windows11(const detection::Windows11Result& result) override { windows11.push_back(result); }
     void set_status_text(const Text& text) override { status = text; }
     std::vector<detection::FailureMessage> failures;  // every failure shown
     std::function<void()> on_failure;

@@ -152,6 +152,21 @@ TEST(Monitor, SummaryStartsWhenThePositionReadIsTheMaximum) {
     EXPECT_EQ(run.view.recommendation, "检测结果：建议装(Win7 32位系统 或 Win8 32位系统)");
 }
 
+TEST(Monitor, TheWindows11LineFollowsTheRecommendationOnlyForAReportWithItsSection) {
+    MonitorRun without(99, 0);
+    without.run();
+    EXPECT_FALSE(without.view.recommendation.empty());
+    EXPECT_TRUE(without.view.windows11.empty());
+
+    MonitorRun with(99, 0);
+    with.platform.ini[{"Windows 11", "verdict"}] = "fail";
+    with.platform.ini[{"Windows 11", "tpm|verdict"}] = "fail";
+    with.platform.ini[{"Windows 11", "tpm|value"}] = "没有找到 TPM";
+    with.run();
+    ASSERT_EQ(with.view.windows11.size(), 1u);
+    EXPECT_EQ(detection::windows11_line(with.view.windows11[0]), "Windows 11：不满足（TPM 2.0）");
+}
+
 TEST(Monitor, StopsAtTheNextStepWhilePacingAndShowsNothingMore) {
     MonitorRun run(0, -1, 1000);
     run.platform.on_delay = [&](unsigned) { run.view.stop = run.view.pos >= 30; };

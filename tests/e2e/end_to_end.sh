@@ -10,7 +10,10 @@
 # time (in the program built with a 5 s limit); with a drive E: that cannot
 # take the work folder before D:, and with neither able to; then with only
 # the system drive, which must show the failure message and end.
-# Usage: HW_E2E_STANDIN_TOOL=<the stand-in kcreport.exe> end_to_end.sh <hwcheck_fixture.exe> <hwcheck_short_limit.exe> <e2e_probe.exe>
+# Also: with reports that carry a Windows 11 section (pass, fail, unknown),
+# and the program with the real report tool, whose Windows 11 line under
+# Wine must name what Wine lacks.
+# Usage: HW_E2E_STANDIN_TOOL=<the stand-in kcreport.exe> end_to_end.sh <hwcheck_fixture.exe> <hwcheck_short_limit.exe> <e2e_probe.exe> <hwcheck.exe>
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../wine/prefix.sh"
@@ -22,6 +25,7 @@ hw_start_session
 program=$(hw_windows_path "$1")
 short_limit_program=$(hw_windows_path "$2")
 probe=$(hw_windows_path "$3")
+real_program=$(hw_windows_path "$4")
 # The probe starts more copies of the program itself.
 export HW_E2E_PROGRAM=$program
 
@@ -83,11 +87,38 @@ rm -rf "$HW_SCRATCH/d/ravovuv"
 hw_set_dpi 144
 hw_start_session
 hw_wine "$program" & program_pid=$!
-HW_TEST_DPI=144 hw_wine "$probe" --gtest_filter='Dpi.*:Success.ClosesToTheTrayAndExitsAfterConfirmation' ||
-  failures=$((failures + 1))
+HW_TEST_DPI=144 hw_wine "$probe" --gtest_filter='Dpi.*' || failures=$((failures + 1))
+hw_wine "$probe" --gtest_filter='Success.ClosesToTheTrayAndExitsAfterConfirmation' || failures=$((failures + 1))
 expect_exit_zero "$program_pid" "hwcheck at 144 DPI" || failures=$((failures + 1))
 hw_set_dpi 96
 hw_start_session
+
+# Reports with a Windows 11 section, the stand-in writing each in turn;
+# the failing one once more under the Japanese code page.
+for run in pass:zh_CN.UTF-8:936 fail:zh_CN.UTF-8:936 unknown:zh_CN.UTF-8:936 fail:ja_JP.UTF-8:932; do
+  name=${run%%:*} locale_name=${run#*:} code_page=${run##*:}
+  locale_name=${locale_name%:*}
+  echo "== the Windows 11 line: $name, $locale_name (code page $code_page)"
+  rm -rf "$HW_SCRATCH/d/ravovuv"
+  report="$HW_SCRATCH/d/windows11-$name.ini"
+  sed 's/$/\r/' "$here/reports/windows11-$name.ini" | iconv -f UTF-8 -t GBK > "$report"
+  case $name in
+    pass) filter=Windows11Line.EveryCheckPasses ;;
+    fail) filter=Windows11Line.FailingChecksNamedMostDecisiveFirst ;;
+    unknown) filter=Windows11Line.NoneFailsButSomeUnknown ;;
+  esac
+  LC_ALL=$locale_name HW_STANDIN_REPORT="D:\\windows11-$name.ini" hw_wine "$program" & program_pid=$!
+  LC_ALL=$locale_name HW_EXPECTED_CODE_PAGE=$code_page hw_wine "$probe" --gtest_filter="$filter" ||
+    failures=$((failures + 1))
+  expect_exit_zero "$program_pid" "hwcheck with the Windows 11 report $name" || failures=$((failures + 1))
+  rm -f "$report"
+done
+
+echo "== the real report tool: the Windows 11 line under Wine"
+rm -rf "$HW_SCRATCH/d/ravovuv"
+hw_wine "$real_program" & program_pid=$!
+hw_wine "$probe" --gtest_filter='RealTool.*' || failures=$((failures + 1))
+expect_exit_zero "$program_pid" "hwcheck with the real tool" || failures=$((failures + 1))
 
 echo "== a copy that crashed"
 hw_wine "$program" & program_pid=$!

@@ -85,7 +85,7 @@ HWND find_dialog(const char* caption, DWORD timeout_ms = 20000) {
 Text read_file(const char* path) {
     HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return "<missing>";
-    char buffer[4096];
+    static char buffer[65536];
     DWORD read = 0;
     ::ReadFile(file, buffer, sizeof buffer, &read, nullptr);
     ::CloseHandle(file);
@@ -331,6 +331,8 @@ TEST(Success, DetectsShowsTheSummaryAndRecommends) {
     EXPECT_FALSE(::IsWindowVisible(stage_label));
     EXPECT_FALSE(::IsWindowVisible(progress));
     EXPECT_TRUE(::IsWindowVisible(result_board));
+    // This report has no Windows 11 section: no line, and none copied (below).
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(tab, app::kIdWindows11Label)));
 
     EXPECT_EQ(text_of(::GetDlgItem(tab, app::kIdValueLabel)),
               "Microsoft Windows 7 旗舰版 Service Pack 1 (6.1.7601, 64 位)\r\n\r\n"
@@ -413,7 +415,8 @@ void expect_line_fits(HWND label, const Text& text, float points) {
     RECT client{};
     ::GetClientRect(label, &client);
     EXPECT_LE(skin::text_width(graphics, text, style), float(client.right)) << text << " at " << points << " pt";
-    EXPECT_LE(skin::line_height(graphics, style), float(client.bottom)) << text << " at " << points << " pt";
+    // The glyphs take an em; the line's spacing below them may fall outside.
+    EXPECT_LE(ui::font_pixels(points), float(client.bottom)) << text << " at " << points << " pt";
 }
 
 // The main window on a display of more than 96 DPI (HW_TEST_DPI): the
@@ -564,6 +567,112 @@ TEST(Crash, TheNextStartRunsAfterACopyCrashed) {
     }, 30000)) << "the next start did not run";
     if (next_main) ::PostMessageA(next_main, app::kMsgDestroyRequest, 0, 0);
     EXPECT_EQ(::WaitForSingleObject(next_process.get(), DWORD(hw_test::scaled_ms(15000))), WAIT_OBJECT_0);
+}
+
+// The window's rectangle in the content panel's client coordinates.
+RECT rect_in(HWND parent, HWND window) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The result look of a report with a Windows 11 section: the line shows
+// under the recommendation, left-aligned with it, clear of the separator
+// and the summary below and inside the panel; it reads `whole_line`, or,
+// when `may_be_cut`, its names up to one and "…" where the rest did not
+// fit. Ctrl+C copies the whole line right after the recommendation. Ends
+// the program.
+void expect_windows11_line(const Text& whole_line, bool may_be_cut) {
+    if (const char* expected = std::getenv("HW_EXPECTED_CODE_PAGE")) {
+        ASSERT_EQ(::GetACP(), UINT(std::strtoul(expected, nullptr, 10))) << "Wine runs under another code page";
+    }
+    ::SetCursorPos(0, 0);  // see Success.DetectsShowsTheSummaryAndRecommends
+    HWND main = find_main_window();
+    ASSERT_TRUE(main) << "main window never appeared";
+    HWND tab = ::GetDlgItem(main, app::kIdContentTab);
+    HWND result_label = ::GetDlgItem(tab, app::kIdResultLabel);
+    HWND line = ::GetDlgItem(tab, app::kIdWindows11Label);
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(wait_for([&] { return ::IsWindowVisible(line) != FALSE; }, 60000)) << "no Windows 11 line";
+    EXPECT_TRUE(::IsWindowVisible(result_label));
+
+    const Text shown = text_of(line);
+    const Text kCutEnd = "…）";
+    if (may_be_cut && shown != whole_line) {
+        ASSERT_GT(shown.size(), kCutEnd.size()) << shown;
+        ASSERT_EQ(shown.substr(shown.size() - kCutEnd.size()), kCutEnd) << shown;
+        const Text kept = shown.substr(0, shown.size() - kCutEnd.size());
+        EXPECT_EQ(whole_line.substr(0, kept.size()), kept) << shown;
+        const Text after = whole_line.substr(kept.size(), 2);
+        const Text opening = "（";
+        const bool after_opening = kept.size() >= opening.size() && kept.substr(kept.size() - opening.size()) == opening;
+        EXPECT_TRUE(after == "、" || after_opening) << "cut inside a name: " << shown;
+    } else {
+        EXPECT_EQ(shown, whole_line);
+    }
+
+    const RECT panel = [&] { RECT r{}; ::GetClientRect(tab, &r); return r; }();
+    const RECT at = rect_in(tab, line), result = rect_in(tab, result_label);
+    const RECT separator = rect_in(tab, ::GetDlgItem(tab, app::kIdSeparator));
+    EXPECT_EQ(at.left, result.left);
+    EXPECT_GT(at.top, result.top);
+    EXPECT_LE(at.bottom, separator.top);
+    EXPECT_LE(at.right, panel.right);
+    for (int below : {app::kIdCaptionLabel, app::kIdValueLabel})
+        EXPECT_LE(at.bottom, rect_in(tab, ::GetDlgItem(tab, below)).top);
+    // No control shown above it in the panel's order covers any of it: the
+    // siblings clip one another, so a box above would cut the line away.
+    for (HWND above = ::GetWindow(line, GW_HWNDPREV); above; above = ::GetWindow(above, GW_HWNDPREV)) {
+        const RECT other = rect_in(tab, above);
+        RECT overlap{};
+        EXPECT_FALSE(::IsWindowVisible(above) && ::IntersectRect(&overlap, &at, &other))
+            << "control " << ::GetDlgCtrlID(above) << " covers the line";
+    }
+
+    HWND clipboard_owner = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    set_clipboard_text(clipboard_owner, "before the copy");
+    const DWORD before_copy = ::GetClipboardSequenceNumber();
+    press_ctrl_c(main);
+    EXPECT_TRUE(wait_for([&] { return ::GetClipboardSequenceNumber() != before_copy; }, 5000))
+        << "Ctrl+C copied nothing; " << key_target(main);
+    const Text copied_start = text_of(result_label) + "\r\n" + whole_line + "\r\n操作系统：";
+    EXPECT_TRUE(wait_for([&] { return clipboard_text(CF_UNICODETEXT).substr(0, copied_start.size()) == copied_start; },
+                         5000))
+        << "Unicode text: " << clipboard_text(CF_UNICODETEXT);
+    ::DestroyWindow(clipboard_owner);
+
+    ::PostMessageA(main, app::kMsgDestroyRequest, 0, 0);
+    EXPECT_TRUE(wait_for([&] { return !::IsWindow(main); }, 15000)) << "the program did not end";
+}
+
+// The stand-in writes tests/e2e/reports/windows11-*.ini (HW_STANDIN_REPORT).
+TEST(Windows11Line, EveryCheckPasses) { expect_windows11_line("Windows 11：可以安装", false); }
+
+TEST(Windows11Line, FailingChecksNamedMostDecisiveFirst) {
+    expect_windows11_line("Windows 11：不满足（TPM 2.0、安全启动、UEFI 启动、SSE4.2/POPCNT、4 GB 内存）", true);
+}
+
+TEST(Windows11Line, NoneFailsButSomeUnknown) {
+    expect_windows11_line("Windows 11：无法确定（TPM 2.0、显示器）", false);
+}
+
+// The real report tool under Wine: started from a legacy BIOS, without a
+// TPM or a Secure Boot value, whatever else the host machine has.
+TEST(RealTool, TheLineNamesWhatWineLacks) {
+    HWND main = find_main_window();
+    ASSERT_TRUE(main) << "main window never appeared";
+    HWND line = ::GetDlgItem(::GetDlgItem(main, app::kIdContentTab), app::kIdWindows11Label);
+    ASSERT_TRUE(wait_for([&] { return ::IsWindowVisible(line) != FALSE; }, 90000)) << "no Windows 11 line";
+    const Text shown = text_of(line);
+    const Text expected_start = "Windows 11：不满足（TPM 2.0、安全启动、UEFI 启动";
+    EXPECT_EQ(shown.substr(0, expected_start.size()), expected_start) << shown;
+    // The tool's own verdicts, as it wrote them.
+    const Text report = read_file("D:\\ravovuv\\Reports\\kcp.ini");
+    for (const char* key : {"verdict=fail", "tpm|verdict=fail", "secure_boot|verdict=fail", "firmware|verdict=fail"})
+        EXPECT_NE(report.find(key), Text::npos) << key;
+    ::PostMessageA(main, app::kMsgDestroyRequest, 0, 0);
+    EXPECT_TRUE(wait_for([&] { return !::IsWindow(main); }, 15000)) << "the program did not end";
 }
 
 // Any kcreport.exe running: the stand-in tool.

@@ -203,6 +203,15 @@ TEST(KcreportTool, BatchLineWritesACompleteReport) {
     double installed = installed_memory_mb();
     ASSERT_GT(installed, 0.0);
     EXPECT_NEAR(total_mb, installed, installed * 0.01);
+
+    // The Windows 11 checks close the report, each with a verdict and the value read.
+    const std::string verdict = read_key(ini, "Windows 11", "verdict");
+    EXPECT_TRUE(verdict == "ok" || verdict == "fail" || verdict == "unknown") << verdict;
+    for (const char* id : {"cpu_64bit", "memory", "firmware", "secure_boot", "tpm", "display"}) {
+        const std::string check = read_key(ini, "Windows 11", std::string(id) + "|verdict");
+        EXPECT_TRUE(check == "ok" || check == "fail" || check == "unknown") << id << ": " << check;
+        EXPECT_NE(read_key(ini, "Windows 11", std::string(id) + "|value"), "") << id;
+    }
 }
 
 TEST(KcreportTool, LoadsNoDllPlantedInTheWorkFolder) {

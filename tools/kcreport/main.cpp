@@ -57,7 +57,16 @@ int main() {
     }
 
     kcreport::Inventory inventory = kcreport::read_inventory();
-    if (options->json || options->windows11) inventory.windows11 = kcreport::read_windows11_facts(inventory);
+    if (options->json || options->windows11) {
+        inventory.windows11 = kcreport::read_windows11_facts(inventory);
+    } else {
+        // For the INI report's Windows 11 section only: should the reading
+        // fail, the report goes out without it rather than not at all.
+        try {
+            inventory.windows11 = kcreport::read_windows11_facts(inventory);
+        } catch (...) {
+        }
+    }
     int exit_code = kExitWritten;
     if (options->write_ini) {
         std::wstring path;

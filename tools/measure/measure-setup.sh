@@ -5,6 +5,8 @@
 # PROGRAM.exe is in its bin/, takes Wine's architecture from the first one,
 # and starts the prefix build/wine/NAME-prefix (scratch NAME-scratch) on a
 # virtual display. Needs $root, the project's top folder.
+# HW_MEASURE_DPI gives the prefix's display that DPI (its own prefix,
+# NAME-DPI-prefix; the virtual display grows to hold the window above 144).
 hw_measure_setup() {
   local name=$1 program
   shift
@@ -17,6 +19,12 @@ hw_measure_setup() {
   WINEARCH=$(hw_exe_wine_arch "$build/bin/$1.exe")
   export WINEARCH
   echo "measuring $build ($WINEARCH): $HW_WINE32_WHY"
+  if [ -n "${HW_MEASURE_DPI:-}" ] && [ "$HW_MEASURE_DPI" != 96 ]; then
+    name="$name-$HW_MEASURE_DPI"
+    export HW_TEST_DPI=$HW_MEASURE_DPI
+    [ "$HW_MEASURE_DPI" -le 144 ] || export HW_XVFB_SCREEN=2048x1536x24
+    echo "at $HW_MEASURE_DPI DPI"
+  fi
   export WINEPREFIX="$build/wine/$name-prefix" HW_SCRATCH="$build/wine/$name-scratch"
   source "$root/tests/wine/prefix.sh"
   source "$root/scripts/xvfb.sh"

@@ -8,6 +8,7 @@
 #   box in its click animation, a list box scrolled and the second tab page.
 # Usage: tools/measure/screenshots.sh [folder]
 #   the result look for the 9- and 12-entry reports of tests/e2e/reports/
+#   and for its three Windows 11 reports, with the Windows 11 line's tip
 #   (the program built with the stand-in report tool);
 #   the result look under code pages 1252, 950 and 932 (main-result-cp*.png);
 #   the boxes that say why detection stopped (failure-*.png);
@@ -109,6 +110,26 @@ fixture_result_shots() {
     wait "$pid" 2>/dev/null || true
   done
   echo "written to $out: main-result-nine.png main-result-twelve.png"
+
+  # The Windows 11 line under the recommendation, for reports with its
+  # section: every check passes, some fail, none fails but some are unknown;
+  # and the line's tip, the pointer resting on the failing one.
+  for name in pass fail unknown; do
+    rm -rf "$HW_SCRATCH/d/ravovuv"
+    report="$HW_SCRATCH/d/windows11-$name.ini"
+    sed 's/$/\r/' "$root/tests/e2e/reports/windows11-$name.ini" | iconv -f UTF-8 -t GBK > "$report"
+    HW_STANDIN_REPORT="D:\\windows11-$name.ini" hw_wine "$(hw_windows_path "$build/bin/hwcheck_fixture.exe")" & pid=$!
+    wait_for_pixel 200 60 || true
+    sleep "${HW_FIXTURE_RESULT_WAIT:-10}"
+    import -window root -crop "$form_crop" +repage "$out/$(named "main-result-win11-$name.png")"
+    if [ "$name" = fail ]; then
+      poke windows11-hover; sleep 2
+      import -window root -crop "$screen_crop" +repage "$out/$(named main-result-win11-tip.png)"
+    fi
+    hw_wineserver -k || true
+    wait "$pid" 2>/dev/null || true
+  done
+  echo "written to $out: main-result-win11-pass.png main-result-win11-fail.png main-result-win11-unknown.png main-result-win11-tip.png"
 }
 
 # The result look under other Windows language settings (Wine takes the

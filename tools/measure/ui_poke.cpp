@@ -4,6 +4,7 @@
 // show them.
 // Usage: ui_poke tray-menu | close-menu | exit-question | answer-no
 //        ui_poke has-box                        answers 0 while hwcheck shows a message box
+//        ui_poke windows11-hover                pointer onto hwcheck's Windows 11 line, for its tip
 //        ui_poke gallery-hover <control>        pointer to the control's middle
 //        ui_poke gallery-pointer-away           pointer off the gallery
 //        ui_poke gallery-close                  closes the gallery
@@ -70,6 +71,16 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "has-box") == 0) {
         HWND box = ::FindWindowW(L"#32770", nullptr);
         return box && ::GetWindow(box, GW_OWNER) == main_window && ::IsWindowVisible(box) ? 0 : 1;
+    }
+    if (std::strcmp(argv[1], "windows11-hover") == 0) {
+        HWND line = ::GetDlgItem(::GetDlgItem(main_window, app::kIdContentTab), app::kIdWindows11Label);
+        RECT rect{};
+        if (!line || !::IsWindowVisible(line) || !::GetWindowRect(line, &rect)) return 1;
+        // A tip shows once the pointer moves and then rests: two moves.
+        const int x = rect.left + 60, y = (rect.top + rect.bottom) / 2;
+        ::SetCursorPos(x - 10, y);
+        ::Sleep(100);
+        return ::SetCursorPos(x, y) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "tray-menu") == 0) {
         ::PostMessageW(main_window, app::kMsgTrayEvent, 1, WM_RBUTTONUP);

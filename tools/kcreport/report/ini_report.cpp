@@ -91,6 +91,15 @@ void add_memory(IniDocument& report, const Inventory& inv) {
     }
 }
 
+void add_windows11(IniDocument& report, const Windows11Facts& facts) {
+    report.set(kWindows11Section, kWindows11VerdictKey, verdict_id(windows11_verdict(facts)));
+    for (Requirement r : windows11_requirements()) {
+        const Text id = requirement_id(r);
+        report.set(kWindows11Section, id + kWindows11CheckVerdictSuffix, verdict_id(requirement_verdict(r, facts)));
+        report.set(kWindows11Section, id + kWindows11CheckValueSuffix, requirement_value_text(r, facts));
+    }
+}
+
 }  // namespace
 
 IniDocument ini_report(const Inventory& inventory) {
@@ -101,6 +110,9 @@ IniDocument ini_report(const Inventory& inventory) {
     // Only a run where a part failed has this section, so hwcheck's keys
     // and a complete report's bytes stay as they always were.
     report.set(kStatus, "未能读取", failed_parts_text(inventory));
+    // Last, in a section of its own: the sections above keep their bytes,
+    // and a reader that knows nothing of it finds what it always found.
+    if (inventory.windows11) add_windows11(report, *inventory.windows11);
     return report;
 }
 

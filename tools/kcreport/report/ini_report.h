@@ -7,6 +7,16 @@
 
 namespace kcreport {
 
+// With Windows 11 facts read, the report ends in their section:
+//   [Windows 11]
+//   verdict=ok | fail | unknown
+//   <requirement id>|verdict=ok | fail | unknown   (cpu_64bit ... display, in order)
+//   <requirement id>|value=the value read, as "kcreport /win11" words it
+inline constexpr char kWindows11Section[] = "Windows 11";
+inline constexpr char kWindows11VerdictKey[] = "verdict";
+inline constexpr char kWindows11CheckVerdictSuffix[] = "|verdict";
+inline constexpr char kWindows11CheckValueSuffix[] = "|value";
+
 IniDocument ini_report(const Inventory& inventory);
 
 }  // namespace kcreport
