@@ -1,5 +1,6 @@
 #include "skin/controls/buttons.h"
 
+#include "base/ui_scale.h"
 #include "gfx/graphics.h"
 #include "skin/background.h"
 #include "skin/controls/control_common.h"
@@ -387,7 +388,8 @@ void paint_push_button(HWND button, HDC dc, UINT state, const RECT& rect) {
     if (!remembered_picture(button, image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
-        int corner = 5;
+        const int round = ui::px(5);
+        int corner = round;
         gfx::GraphicsPath inset_outline;
         if (shape) {
             graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
@@ -399,12 +401,12 @@ void paint_push_button(HWND button, HDC dc, UINT state, const RECT& rect) {
                                              corner);
             if (inset_outline) graphics.set_clip_path(inset_outline);
         } else {
-            inset_outline = strokes::rounded(x, y, w - 1, h - 1, 5);
+            inset_outline = strokes::rounded(x, y, w - 1, h - 1, round);
         }
         if (inset_outline) strokes::fill(graphics, inset_outline, colour(0xFFFFFF, 160));
 
         if (state & kButtonDisabled) {
-            const gfx::GraphicsPath face = strokes::rounded(x, y, w - 1, h - 1, 5);
+            const gfx::GraphicsPath face = strokes::rounded(x, y, w - 1, h - 1, round);
             if (face) {
                 strokes::fill(graphics, face, colour(0xC0C0C0, 255));
                 strokes::fill_gradient(graphics, face, {x, y}, {x, y + h}, colour(0xFFFFFF, 10),
@@ -440,7 +442,7 @@ void paint_push_button(HWND button, HDC dc, UINT state, const RECT& rect) {
                         // An inner glow: the wider pens show only inside.
                         graphics.set_clip_path(face);
                         for (float width : {1.0f, 2.0f, 3.0f})
-                            strokes::outline(graphics, face, colour(kFocusGlow, 120), width);
+                            strokes::outline(graphics, face, colour(kFocusGlow, 120), width * ui::pxf(1));
                         graphics.reset_clip();
                         strokes::outline(graphics, face, colour(0, 80));
                     }
@@ -450,15 +452,16 @@ void paint_push_button(HWND button, HDC dc, UINT state, const RECT& rect) {
                     strokes::outline(graphics, face, colour(0, 120));
                 }
                 if (state & kButtonPressed) {
-                    const gfx::GraphicsPath pressed = strokes::rounded(x + 2, y + 2, w - 3, h - 3, 5);
+                    const float in = ui::pxf(2);
+                    const gfx::GraphicsPath pressed = strokes::rounded(x + in, y + in, w - in - 1, h - in - 1, round);
                     if (pressed)
-                        strokes::fill_gradient(graphics, pressed, {2, 2}, {2, h - 2}, colour(accent, 60),
+                        strokes::fill_gradient(graphics, pressed, {in, in}, {in, h - in}, colour(accent, 60),
                                                colour(0xFFFFFF, 100));
                 }
             }
         }
         if (text_caption)
-            draw_caption(graphics, caption, font, colour(text, 255), gfx::RectF{0, 2, w, h}, 0,
+            draw_caption(graphics, caption, font, colour(text, 255), gfx::RectF{0, ui::pxf(2), w, h}, 0,
                          Gdiplus::StringAlignmentCenter, true);
         graphics.delete_();
         keep_picture(button, image);
@@ -513,13 +516,13 @@ void paint_check_box(HWND button, UINT state, bool animated, int frame, HDC targ
             else if (hot && !pressed)
                 box_face = kFaceHotBox;
         }
-        const auto box = check_face(box_face);
+        const auto box = display_check_face(box_face);
         const int box_w = box ? box->width() : 0, box_h = box ? box->height() : 0;
         const int box_x = 0, box_y = (h - box_h) / 2;
         if (box) graphics.draw_image_rect_i(*box, box_x, box_y, box_w, box_h);
         const int mark_face = animated ? frame : (checked ? kFaceMark : 0);
         if (mark_face > 0) {
-            if (const auto mark = check_face(mark_face)) {
+            if (const auto mark = display_check_face(mark_face)) {
                 if (animated && mark_face == kFaceSmallMark) {
                     // The small mark appears shrunk further, centred on the box.
                     const float mw = mark->width() * 0.6f, mh = mark->height() * 0.6f;
@@ -530,7 +533,8 @@ void paint_check_box(HWND button, UINT state, bool animated, int frame, HDC targ
             }
         }
         draw_caption(graphics, caption, font, colour(text, 254),
-                     gfx::RectF{float(box_w - 4), 2, float(w), float(h + 1)}, Gdiplus::StringFormatFlagsNoWrap,
+                     gfx::RectF{float(box_w - ui::px(4)), ui::pxf(2), float(w), float(h + 1)},
+                     Gdiplus::StringFormatFlagsNoWrap,
                      Gdiplus::StringAlignmentNear, false);
         graphics.delete_();
         keep_picture(button, image);
@@ -561,14 +565,16 @@ void paint_radio_button(HWND button, UINT state, HDC target) {
         if (!graphics.from_dc(image.get())) return;
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
         graphics.set_clip_rect_i(0, 0, w, h);
-        const float left = 2, top = float((h - 12) / 2);
+        // The 96-DPI circle is 12 across, 2 in; the rest keeps its proportions.
+        const float u = ui::pxf(1), d = ui::pxf(12);
+        const float left = ui::pxf(2), top = float((h - ui::px(12)) / 2);
         gfx::GraphicsPath circle;
-        if (!circle.create() || !circle.add_ellipse(left, top, 12, 12)) return;
+        if (!circle.create() || !circle.add_ellipse(left, top, d, d)) return;
         strokes::fill(graphics, circle, colour(0xFFFFFF, 254));
-        strokes::fill_gradient(graphics, circle, {left, top}, {left, top + 12}, colour(0, 100), colour(0, 0));
+        strokes::fill_gradient(graphics, circle, {left, top}, {left, top + d}, colour(0, 100), colour(0, 0));
         if (state & kButtonHot) {
             gfx::GraphicsPath halo;
-            if (halo.create() && halo.add_ellipse(left - 3, top - 3, 18, 18)) {
+            if (halo.create() && halo.add_ellipse(left - 3 * u, top - 3 * u, 18 * u, 18 * u)) {
                 graphics.set_clip_path(halo);
                 for (const COLORREF centre : {COLORREF(0xFFFFFF), accent}) {
                     gfx::PathGradientBrush glow;
@@ -578,14 +584,15 @@ void paint_radio_button(HWND button, UINT state, HDC target) {
                 }
                 graphics.set_clip_rect_i(0, 0, w, h);
             }
-            strokes::fill_gradient(graphics, circle, {left, top}, {left, top + 12}, colour(accent, 100), colour(0, 0));
+            strokes::fill_gradient(graphics, circle, {left, top}, {left, top + d}, colour(accent, 100), colour(0, 0));
         }
         strokes::outline(graphics, circle, colour(0, 200));
         gfx::Pen ring;
-        if (ring.create(colour(0xFFFFFF, 254))) graphics.draw_ellipse(ring, left + 1.5f, top + 1.5f, 9, 9);
+        if (ring.create(colour(0xFFFFFF, 254), u))
+            graphics.draw_ellipse(ring, left + 1.5f * u, top + 1.5f * u, 9 * u, 9 * u);
         if (checked) {
             gfx::GraphicsPath dot;
-            if (dot.create() && dot.add_ellipse(left + 3, top + 3, 6, 6)) {
+            if (dot.create() && dot.add_ellipse(left + 3 * u, top + 3 * u, 6 * u, 6 * u)) {
                 gfx::PathGradientBrush fill;
                 const COLORREF edge = disabled ? kDisabledText : accent;
                 if (fill.from_path(dot) && fill.set_center_color(colour(0xFFFFFF, 80)) &&
@@ -595,7 +602,7 @@ void paint_radio_button(HWND button, UINT state, HDC target) {
                 strokes::outline(graphics, dot, colour(accent, 150));
             }
         }
-        draw_caption(graphics, caption, font, colour(text, 254), gfx::RectF{13 + 2, 2, float(w), float(h)},
+        draw_caption(graphics, caption, font, colour(text, 254), gfx::RectF{ui::pxf(13 + 2), ui::pxf(2), float(w), float(h)},
                      Gdiplus::StringFormatFlagsNoWrap, Gdiplus::StringAlignmentNear, false);
         graphics.delete_();
         keep_picture(button, image);

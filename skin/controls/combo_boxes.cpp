@@ -1,5 +1,6 @@
 #include "skin/controls/combo_boxes.h"
 
+#include "base/ui_scale.h"
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
 #include "gfx/path.h"
@@ -109,7 +110,7 @@ void draw_drop_button(gfx::Graphics& graphics, HWND combo, const COMBOBOXINFO& i
     gfx::GraphicsPath outline, inner;
     gfx::Pen pen;
     if (outline.create() &&
-        rounded_rect_path(outline, float(button.left), float(button.top), float(w - 1), float(h - 1), 4) &&
+        rounded_rect_path(outline, float(button.left), float(button.top), float(w - 1), float(h - 1), ui::px(4)) &&
         pen.create(hot ? to_argb(accent, 200) : to_argb(0, 35), 1.0f))
         graphics.draw_path(pen, outline);
     gfx::LinearGradientBrush fill;
@@ -121,7 +122,7 @@ void draw_drop_button(gfx::Graphics& graphics, HWND combo, const COMBOBOXINFO& i
         graphics.fill_path(fill, inner);
     graphics.set_smoothing_mode(Gdiplus::SmoothingModeNone);
 
-    if (const auto glyph = engine_picture(IDR_ARROW_DOWN_PNG)) {
+    if (const auto glyph = engine_display_picture(IDR_ARROW_DOWN_PNG)) {
         const float x = float(button.left) + float(w - glyph->width()) / 2.0f;
         const float y = float(button.top) + float(h - glyph->height()) / 2.0f;
         graphics.draw_image(*glyph, x, y);
@@ -148,11 +149,15 @@ void draw_selected_text(gfx::Graphics& graphics, HWND combo, int w, int h) {
     if (text.empty()) return;
     gfx::StringFormat format;
     gfx::SolidBrush ink;
-    const gfx::Font* font = pixel_font(FontInfo{}, graphics);
+    FontInfo fallback;
+    fallback.size = ui::px(fallback.size);
+    const gfx::Font* font = pixel_font(fallback, graphics);
     if (!font || !format.create() || !ink.create(to_argb(COLORREF(property_value(combo, kPropTextColour)))))
         return;
     graphics.set_text_rendering_hint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-    graphics.draw_string(text, *font, ink, {2.0f, float((h - 12) / 2), float(w - 17), float(h - 4)}, &format);
+    graphics.draw_string(text, *font, ink,
+                         {ui::pxf(2), float((h - ui::px(12)) / 2), float(w - ui::px(17)), float(h - ui::px(4))},
+                         &format);
 }
 
 LRESULT colour_answer(HWND combo, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -44,10 +44,10 @@ bool joint_takes_tint(TabSide side, std::uint32_t tint_colour, bool parent_is_co
     return has_tint(tint_colour) && (side == TabSide::top || side == TabSide::left) && !parent_is_container;
 }
 
-int group_caption_left(std::uint32_t style, int width, int caption_width) {
+int group_caption_left(std::uint32_t style, int width, int caption_width, int margin) {
     if ((style & kCaptionCentre) == kCaptionCentre) return (width - caption_width) / 2;
-    if (style & kCaptionLeft) return 10;
-    return width - caption_width - 10;
+    if (style & kCaptionLeft) return margin;
+    return width - caption_width - margin;
 }
 
 Rgb grey_icon_pixel(const Rgb& pixel, bool indeterminate) {

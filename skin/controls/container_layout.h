@@ -44,9 +44,9 @@ bool joint_takes_tint(TabSide side, std::uint32_t tint_colour, bool parent_is_co
 inline bool has_tint(std::uint32_t colour) { return static_cast<std::int32_t>(colour) > 0; }
 
 // Left edge of a group box caption `caption_width` wide in a box `width`
-// wide: centred for BS_CENTER (0x300), 10 from the left for BS_LEFT (0x100)
-// alone, else 10 from the right.
-int group_caption_left(std::uint32_t style, int width, int caption_width);
+// wide: centred for BS_CENTER (0x300), `margin` (10 at 96 DPI) from the
+// left for BS_LEFT (0x100) alone, else `margin` from the right.
+int group_caption_left(std::uint32_t style, int width, int caption_width, int margin = 10);
 
 // One pixel of a disabled toolbar icon. Black and grey pixels become black,
 // which is the colour the icon is copied with as transparent; any other

@@ -1,5 +1,6 @@
 #include "skin/controls/containers.h"
 
+#include "base/ui_scale.h"
 #include "base/window_subclass.h"
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
@@ -81,10 +82,10 @@ void lay_out_docked_children(HWND window, const std::vector<DockedChild>& docked
     for (const DockedChild& child : docked) {
         if (!child.window) continue;
         if (child.stretch)
-            ::MoveWindow(child.window, 2, child.top, client.right - 4, client.bottom - child.top, TRUE);
+            ::MoveWindow(child.window, ui::px(2), child.top, client.right - ui::px(4), client.bottom - child.top, TRUE);
         else
-            ::MoveWindow(child.window, child.left, child.top, client.right - child.left - 2,
-                         client.bottom - child.top - 2, TRUE);
+            ::MoveWindow(child.window, child.left, child.top, client.right - child.left - ui::px(2),
+                         client.bottom - child.top - ui::px(2), TRUE);
     }
 }
 
@@ -276,7 +277,7 @@ void paint_tab_item(gfx::Graphics& graphics, HWND window, int index, bool select
     const float x = float(r.left), y = float(r.top);
     gfx::GraphicsPath outline;
     const bool on_right = side == TabSide::right;
-    if (!tab_outline(outline, side, on_right ? x + 1 : x, y, on_right ? w : w - 1, h - 1, 5)) return;
+    if (!tab_outline(outline, side, on_right ? x + 1 : x, y, on_right ? w : w - 1, h - 1, ui::pxf(5))) return;
 
     gfx::PointF from{x, y}, to{x, y + h};
     if (side == TabSide::left) to = gfx::PointF{x + w, y};
@@ -308,7 +309,7 @@ void paint_tab_item(gfx::Graphics& graphics, HWND window, int index, bool select
         if (side == TabSide::left) inner_w = w - 1;
         gfx::GraphicsPath highlight;
         gfx::Pen light;
-        if (tab_outline(highlight, side, x + 1, y + 1, inner_w, inner_h, 3) && light.create(to_argb(0xFFFFFF, 120)))
+        if (tab_outline(highlight, side, x + 1, y + 1, inner_w, inner_h, ui::pxf(3)) && light.create(to_argb(0xFFFFFF, 120)))
             graphics.draw_path(light, highlight);
     }
 
@@ -321,7 +322,7 @@ void paint_tab_item(gfx::Graphics& graphics, HWND window, int index, bool select
         !format.set_align(Gdiplus::StringAlignmentCenter) || !format.set_line_align(Gdiplus::StringAlignmentCenter) ||
         (vertical && !format.set_flags(Gdiplus::StringFormatFlagsDirectionVertical)))
         return;
-    graphics.draw_string(text, *font, ink, gfx::RectF{x, y + 3, w, h - 2}, &format);
+    graphics.draw_string(text, *font, ink, gfx::RectF{x, y + ui::pxf(3), w, h - ui::pxf(2)}, &format);
 }
 
 }  // namespace
@@ -427,12 +428,12 @@ void paint_tab_control(HWND window, HDC dc) {
         gfx::Pen dark, light;
         if (outer.create() &&
             rounded_rect_path(outer, float(page.left), float(page.top), float(page.width() - 1),
-                              float(page.height() - 1), 5) &&
+                              float(page.height() - 1), ui::px(5)) &&
             dark.create(to_argb(0, 80)))
             graphics.draw_path(dark, outer);
         if (inner.create() &&
             rounded_rect_path(inner, float(page.left + 1), float(page.top + 1), float(page.width() - 3),
-                              float(page.height() - 3), 5) &&
+                              float(page.height() - 3), ui::px(5)) &&
             light.create(to_argb(0xFFFFFF, 120)))
             graphics.draw_path(light, inner);
         for (int i = 0; i < count; ++i) paint_tab_item(graphics, window, i, i == selected, side, look);
@@ -475,10 +476,10 @@ void paint_container(std::size_t record, std::size_t container) {
         gfx::GraphicsPath outer, inner;
         gfx::Pen dark, light;
         if (graphics.from_dc(image.get()) && graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias)) {
-            if (outer.create() && rounded_rect_path(outer, 0, 0, float(w - 1), float(h - 1), 5) &&
+            if (outer.create() && rounded_rect_path(outer, 0, 0, float(w - 1), float(h - 1), ui::px(5)) &&
                 dark.create(to_argb(0, 40)))
                 graphics.draw_path(dark, outer);
-            if (inner.create() && rounded_rect_path(inner, 1, 1, float(w - 3), float(h - 3), 3) &&
+            if (inner.create() && rounded_rect_path(inner, 1, 1, float(w - 3), float(h - 3), ui::px(3)) &&
                 light.create(to_argb(0xFFFFFF, 100)))
                 graphics.draw_path(light, inner);
         }

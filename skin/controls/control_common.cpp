@@ -1,5 +1,6 @@
 #include "skin/controls/control_common.h"
 
+#include "base/ui_scale.h"
 #include "gfx/text.h"
 #include "skin/controls/buttons.h"
 #include "skin/controls/combo_boxes.h"
@@ -41,6 +42,7 @@ void set_property(HWND window, const char* key, INT_PTR value) { write_property(
 
 FontInfo read_font_info(HWND window) {
     FontInfo info;
+    info.size = ui::px(info.size);
     HFONT handle = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
     if (!handle) return info;
     win::WindowDC dc(window);
@@ -52,7 +54,7 @@ FontInfo read_font_info(HWND window) {
         if (!name.empty()) info.face = name;
     }
     const float size = font.size();
-    info.size = std::fabs(size) <= 1e-7f ? 12 : int(size);
+    info.size = std::fabs(size) <= 1e-7f ? ui::px(12) : int(size);
     info.style = font.style();
     return info;
 }

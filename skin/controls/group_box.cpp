@@ -1,5 +1,6 @@
 #include "skin/controls/group_box.h"
 
+#include "base/ui_scale.h"
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
 #include "gfx/path.h"
@@ -42,8 +43,9 @@ RECT caption_rect(HWND window, const FontInfo& info, const Text& caption) {
     }
     RECT client;
     ::GetClientRect(window, &client);
-    const int x = group_caption_left(std::uint32_t(::GetWindowLongPtrW(window, GWL_STYLE)), client.right, n);
-    return RECT{x, 1, x + n, 1 + info.size + 3};
+    const int x =
+        group_caption_left(std::uint32_t(::GetWindowLongPtrW(window, GWL_STYLE)), client.right, n, ui::px(10));
+    return RECT{x, 1, x + n, 1 + info.size + ui::px(3)};
 }
 
 }  // namespace
@@ -68,8 +70,10 @@ void paint_group_box(std::size_t record, std::size_t container, HDC dc) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(dc)) return;
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
-        outline(graphics, 0, 5, float(w - 1), float(h - 6), 5, to_argb(0, 40));
-        outline(graphics, 1, 6, float(w - 3), float(h - 8), 3, to_argb(0xFFFFFF, 90));
+        // The frame's top runs through the caption's middle.
+        const float top = ui::pxf(5);
+        outline(graphics, 0, top, float(w - 1), float(h - 1) - top, ui::px(5), to_argb(0, 40));
+        outline(graphics, 1, top + 1, float(w - 3), float(h - 3) - top, ui::px(3), to_argb(0xFFFFFF, 90));
     }
 
     const Text caption = window_text(window);

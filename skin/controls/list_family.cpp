@@ -6,12 +6,15 @@
 #include "skin/background.h"
 #include "skin/controls/control_common.h"
 #include "skin/controls/frame_copy.h"
+#include "skin/controls/key_fringe.h"
 #include "skin/controls/scroll_geometry.h"
 #include "skin/controls/scroll_overlays.h"
 #include "skin/paint.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
+
+#include <cstdint>
 
 namespace skin {
 
@@ -102,6 +105,40 @@ void show_client_image(HWND control, HDC paint_dc, const win::BitmapDC& image) {
     mirror_to_composite(control, image.get(), false, false);
 }
 
+std::uint32_t* dib_pixels(const win::BitmapDC& image) {
+    DIBSECTION section = {};
+    if (::GetObjectW(image.bitmap(), sizeof section, &section) != int(sizeof section) ||
+        section.dsBm.bmBitsPixel != 32)
+        return nullptr;
+    return static_cast<std::uint32_t*>(section.dsBm.bmBits);
+}
+
+std::uint32_t rgb_of(COLORREF colour) {
+    return (std::uint32_t(GetRValue(colour)) << 16) | (std::uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+// Where a larger font's antialiased text mixed its edges with the key, the
+// edges go over the washed skin at their coverage and leave the key behind.
+void clear_key_fringes(HWND tree, const win::BitmapDC& drawn, const win::BitmapDC& image) {
+    if (drawn.width() != image.width() || drawn.height() != image.height()) return;
+    ::GdiFlush();
+    std::uint32_t* from = dib_pixels(drawn);
+    std::uint32_t* onto = dib_pixels(image);
+    if (!from || !onto) return;
+    COLORREF ink = COLORREF(::SendMessageW(tree, TVM_GETTEXTCOLOR, 0, 0));
+    if (ink & 0xFF000000) ink = ::GetSysColor(COLOR_WINDOWTEXT);  // -1: the default
+    const std::uint32_t text = rgb_of(ink), key = rgb_of(kColourKey);
+    const std::size_t count = std::size_t(drawn.width()) * std::size_t(drawn.height());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t pixel = from[i] & 0xFFFFFF;
+        if (pixel == key) continue;
+        if (const int coverage = key_fringe_coverage(pixel, key, text)) {
+            onto[i] = (onto[i] & 0xFF000000) | over(text, coverage, onto[i] & 0xFFFFFF);
+            from[i] = (from[i] & 0xFF000000) | key;
+        }
+    }
+}
+
 // The tree draws on its colour key; only its lines, glyphs and text go
 // over the washed skin.
 LRESULT paint_tree(HWND tree, WPARAM wparam, LPARAM lparam) {
@@ -112,6 +149,7 @@ LRESULT paint_tree(HWND tree, WPARAM wparam, LPARAM lparam) {
     {
         win::PaintDC paint(tree);
         pass_on(tree, WM_PAINT, reinterpret_cast<WPARAM>(drawn.get()), 0);
+        clear_key_fringes(tree, drawn, image);
         ::TransparentBlt(image.get(), 0, 0, image.width(), image.height(), drawn.get(), 0, 0, drawn.width(),
                          drawn.height(), kColourKey);
         show_client_image(tree, paint.get(), image);

@@ -1,5 +1,6 @@
 #include "skin/controls/progress_bars.h"
 
+#include "base/ui_scale.h"
 #include "skin/controls/control_common.h"
 #include "skin/controls/range_geometry.h"
 #include "skin/controls/strokes.h"
@@ -78,15 +79,16 @@ void paint_progress(HWND bar, HDC target) {
     if (!again || !again->memo.replay(image, std::move(inputs))) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
-        const gfx::GraphicsPath frame = strokes::rounded(0, 0, float(w - 1), float(h - 1), 5);
+        const gfx::GraphicsPath frame = strokes::rounded(0, 0, float(w - 1), float(h - 1), ui::px(5));
         if (frame) strokes::outline(graphics, frame, colour(0, 50));
-        const gfx::GraphicsPath trough = strokes::rounded(1, 1, float(w - 2), float(h - 2), 1);
+        const gfx::GraphicsPath trough = strokes::rounded(1, 1, float(w - 2), float(h - 2), ui::px(1));
         const gfx::PointF across = vertical ? gfx::PointF{float(w - 1), 0} : gfx::PointF{0, float(h - 1)};
         if (trough) strokes::fill_gradient(graphics, trough, {0, 0}, across, colour(0xFFFFFF, 160), colour(0, 30));
         // A filled part too small for its rounded inset shows nothing.
         if (fill.width > 3 && fill.height > 3) {
             const gfx::GraphicsPath filled = strokes::rounded(float(fill.x + 1), float(fill.y + 1),
-                                                              float(fill.width - 3), float(fill.height - 3), 3);
+                                                              float(fill.width - 3), float(fill.height - 3),
+                                                              ui::px(3));
             const float top = float(fill.y);
             if (filled) {
                 strokes::fill_gradient(graphics, filled, {0, vertical ? top : 0},

@@ -3,6 +3,8 @@
 // draw what these answer.
 #pragma once
 
+#include "base/ui_scale.h"
+
 #include <cstdint>
 
 namespace skin {
@@ -49,10 +51,11 @@ struct TrackbarState {
     Edges channel, thumb;
     bool selection_range = false;
     int selection_start = 0, selection_end = 0;
+    double scale = 1;  // the skin's own lengths (channel, thumb, lines) at this factor
 };
 
 struct TrackbarLayout {
-    Box channel;     // the 4-pixel bar
+    Box channel;     // the bar, 4 pixels thick at 96 DPI
     Box selection;   // empty: none
     Box value_line;  // from the channel's start to the thumb's middle
     int thumb_x = 0, thumb_y = 0, thumb_diameter = 0;
@@ -60,12 +63,15 @@ struct TrackbarLayout {
 
 inline constexpr int kThumbDiameter = 6;
 inline constexpr int kHotThumbDiameter = 12;
+inline constexpr int kChannelThickness = 4;
 
 inline TrackbarLayout trackbar_layout(const TrackbarState& s) {
     TrackbarLayout layout;
     const Edges& ch = s.channel;
     const Edges& th = s.thumb;
-    const int c = (ch.bottom - ch.top - 4) / 2;
+    auto px = [&](int logical) { return ui::px(logical, s.scale); };
+    const int thickness = px(kChannelThickness), line_thickness = px(2), inset = px(1);
+    const int c = (ch.bottom - ch.top - thickness) / 2;
     const int length = ch.right - ch.left;
     // Channel cross position and the start along it, the same for both
     // orientations; vertical ones swap x and y at the end.
@@ -74,29 +80,30 @@ inline TrackbarLayout trackbar_layout(const TrackbarState& s) {
         return s.vertical ? Box{across_start, along_start, thickness, along}
                           : Box{along_start, across_start, along, thickness};
     };
-    layout.channel = place(ch.left, across, length, 4);
+    layout.channel = place(ch.left, across, length, thickness);
 
     if (s.selection_range && s.max != s.min) {
         // In proportion to the range, measured from its start.
         const std::int64_t span = std::int64_t(s.max) - s.min;
         const int along = int((std::int64_t(s.selection_end) - s.selection_start) * length / span);
         const int offset = int((std::int64_t(s.selection_start) - s.min) * length / span);
-        layout.selection = place(ch.left + offset + 1, across + 1, along - 3, 2);
+        layout.selection = place(ch.left + offset + inset, across + inset, along - inset - px(2), line_thickness);
     }
 
-    int line = s.vertical ? th.top - ch.left - 1 + (th.bottom - th.top - 6) / 2
-                          : th.left - ch.left - 1 + (th.right - th.left - 6) / 2;
-    if (s.pos == s.max) line += 10;
-    layout.value_line = place(ch.left + 1, across + 1, line - 1, 2);
+    const int rest = px(kThumbDiameter);
+    int line = s.vertical ? th.top - ch.left - inset + (th.bottom - th.top - rest) / 2
+                          : th.left - ch.left - inset + (th.right - th.left - rest) / 2;
+    if (s.pos == s.max) line += px(10);
+    layout.value_line = place(ch.left + inset, across + inset, line - inset, line_thickness);
 
-    const int d = s.hot ? kHotThumbDiameter : kThumbDiameter;
+    const int d = s.hot ? px(kHotThumbDiameter) : rest;
     layout.thumb_diameter = d;
     const int thumb_start = s.vertical ? th.top : th.left;
     const int thumb_end = s.vertical ? th.bottom : th.right;
     int along = thumb_start + (thumb_end - thumb_start - d) / 2;
     if (thumb_end >= ch.right) along = ch.right - d + 1;
     if (ch.left >= thumb_start) along = ch.left;
-    const int cross = across - d / 2 + 2 + (!s.vertical && s.tick_side == 2 ? 1 : 0);
+    const int cross = across - d / 2 + thickness / 2 + (!s.vertical && s.tick_side == 2 ? inset : 0);
     layout.thumb_x = s.vertical ? cross : along;
     layout.thumb_y = s.vertical ? along : cross;
     return layout;

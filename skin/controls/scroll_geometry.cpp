@@ -4,15 +4,9 @@
 
 namespace skin {
 
-namespace {
-// The arrows are 15 pixels long whatever the system's arrow size, one
-// pixel in from the bar's ends.
-constexpr int kArrowLength = 15;
-constexpr int kSecondArrowInset = 17;
-}  // namespace
-
 ScrollBarLayout scroll_bar_layout(bool vertical, int width, int height, int thumb_start, int thumb_end,
-                                  bool available) {
+                                  bool available, int arrow_length) {
+    const int kArrowLength = arrow_length, kSecondArrowInset = arrow_length + 2;
     ScrollBarLayout layout;
     const int length = thumb_end - thumb_start;
     if (vertical) {

@@ -10,12 +10,15 @@ namespace skin {
 // Thumb, first arrow and second arrow of a simulated bar `width` x `height`
 // in the bar's own coordinates. The thumb runs from `thumb_start` to
 // `thumb_end` along the bar (as the system reports it) and is empty when
-// the bar is unavailable or has no thumb.
+// the bar is unavailable or has no thumb. The arrows are `arrow_length`
+// long whatever the system's arrow size (15 at 96 DPI), one pixel in from
+// the bar's ends.
 struct ScrollBarLayout {
     RectI thumb, first, second;
 };
+inline constexpr int kScrollArrowLength = 15;
 ScrollBarLayout scroll_bar_layout(bool vertical, int width, int height, int thumb_start, int thumb_end,
-                                  bool available);
+                                  bool available, int arrow_length = kScrollArrowLength);
 
 // 1 thumb, 3 first arrow, 4 second arrow, 0 none; the thumb is tested first.
 int scroll_part_at(const ScrollBarLayout& layout, int x, int y);

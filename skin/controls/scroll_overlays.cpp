@@ -1,5 +1,7 @@
 #include "skin/controls/scroll_overlays.h"
 
+#include "base/ui_scale.h"
+
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
 #include "gfx/path.h"
@@ -94,8 +96,9 @@ void release_overlay(HWND overlay, void*) {
     take_property(overlay, kPropOwner);
 }
 
-// An arrow button of the bar: hot face, outline, and its glyph at its own
-// size, centred across the bar and in the 15 pixels from `along` on.
+// An arrow button of the bar: hot face, outline, and its glyph at the
+// display's scale, centred across the bar and in the arrow's length from
+// `along` on.
 void draw_arrow(gfx::Graphics& graphics, const RectI& box, bool hot, gfx::PointF across, int glyph_id, bool vertical,
                 int along, int across_size) {
     const COLORREF accent = engine().theme.accent_colour;
@@ -111,13 +114,13 @@ void draw_arrow(gfx::Graphics& graphics, const RectI& box, bool hot, gfx::PointF
     }
     gfx::Pen edge;
     if (edge.create(to_argb(kBlack, 30))) graphics.draw_path(edge, path);
-    const auto glyph = engine_picture(glyph_id);
+    const auto glyph = engine_display_picture(glyph_id);
     if (!glyph) return;
-    const int gw = glyph->width(), gh = glyph->height();
+    const int gw = glyph->width(), gh = glyph->height(), arrow = ui::px(kScrollArrowLength);
     if (vertical)
-        graphics.draw_image_rect_i(*glyph, (across_size - gw) / 2, along + (15 - gh) / 2, gw, gh);
+        graphics.draw_image_rect_i(*glyph, (across_size - gw) / 2, along + (arrow - gh) / 2, gw, gh);
     else
-        graphics.draw_image_rect_i(*glyph, along + (15 - gw) / 2, (across_size - gh) / 2, gw, gh);
+        graphics.draw_image_rect_i(*glyph, along + (arrow - gw) / 2, (across_size - gh) / 2, gw, gh);
 }
 
 void draw_bar(gfx::Graphics& graphics, const Wash& wash, bool vertical, int w, int h, const ScrollBarLayout& layout,
@@ -134,7 +137,8 @@ void draw_bar(gfx::Graphics& graphics, const Wash& wash, bool vertical, int w, i
     const RectI& thumb = layout.thumb;
     gfx::GraphicsPath thumb_path;
     if (thumb.width > 0 && thumb.height > 0 &&
-        rounded_rect_path(thumb_path, float(thumb.x), float(thumb.y), float(thumb.width), float(thumb.height), 2)) {
+        rounded_rect_path(thumb_path, float(thumb.x), float(thumb.y), float(thumb.width), float(thumb.height),
+                          ui::pxf(2))) {
         gfx::LinearGradientBrush base, gloss;
         if (hot_part == ScrollPart::thumb) {
             gfx::SolidBrush face;
@@ -153,9 +157,10 @@ void draw_bar(gfx::Graphics& graphics, const Wash& wash, bool vertical, int w, i
 
     const int across_size = vertical ? w : h, length = vertical ? h : w;
     draw_arrow(graphics, layout.first, available && hot_part == ScrollPart::first_arrow, across,
-               vertical ? IDR_ARROW_UP_PNG : IDR_ARROW_LEFT_PNG, vertical, 2, across_size);
+               vertical ? IDR_ARROW_UP_PNG : IDR_ARROW_LEFT_PNG, vertical, ui::px(2), across_size);
     draw_arrow(graphics, layout.second, available && hot_part == ScrollPart::second_arrow, across,
-               vertical ? IDR_ARROW_DOWN_PNG : IDR_ARROW_RIGHT_PNG, vertical, length - 15, across_size);
+               vertical ? IDR_ARROW_DOWN_PNG : IDR_ARROW_RIGHT_PNG, vertical, length - ui::px(kScrollArrowLength),
+               across_size);
 }
 
 void paint_bar(HWND control, bool vertical, ScrollPart hot_part, HDC target) {
@@ -171,7 +176,8 @@ void paint_bar(HWND control, bool vertical, ScrollPart hot_part, HDC target) {
     if (!::GetScrollBarInfo(control, vertical ? LONG(OBJID_VSCROLL) : LONG(OBJID_HSCROLL), &info)) return;
     const int w = bar.right - bar.left, h = bar.bottom - bar.top;
     const bool available = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
-    const ScrollBarLayout layout = scroll_bar_layout(vertical, w, h, info.xyThumbTop, info.xyThumbBottom, available);
+    const ScrollBarLayout layout = scroll_bar_layout(vertical, w, h, info.xyThumbTop, info.xyThumbBottom, available,
+                                                          ui::px(kScrollArrowLength));
     const Wash wash = wash_of(control);
     win::BitmapDC image = compose_background(overlay, RECT{0, 0, w, h});
     if (!image) return;

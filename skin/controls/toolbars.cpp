@@ -1,5 +1,6 @@
 #include "skin/controls/toolbars.h"
 
+#include "base/ui_scale.h"
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
@@ -17,6 +18,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace skin {
@@ -76,7 +78,8 @@ bool paint_face(gfx::Graphics& graphics, const RECT& r, BYTE state, bool hot) {
     const float x = float(r.left), y = float(r.top), w = float(r.right - r.left), h = float(r.bottom - r.top);
     const COLORREF accent = engine().theme.accent_colour;
     gfx::GraphicsPath face;
-    if (!rounded(face, x, y, w, h, 5)) return false;
+    const int corner = ui::px(5);
+    if (!rounded(face, x, y, w, h, corner)) return false;
     if (state & TBSTATE_PRESSED) {
         gfx::LinearGradientBrush gradient;
         if (gradient.create(gfx::PointF{x, y}, gfx::PointF{x, y + h}, to_argb(0, 60), to_argb(0xFFFFFF, 100)))
@@ -84,31 +87,32 @@ bool paint_face(gfx::Graphics& graphics, const RECT& r, BYTE state, bool hot) {
     } else if (state & TBSTATE_CHECKED) {
         fill(graphics, face, to_argb(0xFFFFFF, 100));
         fill(graphics, face, to_argb(accent, 16));
-        fill_glow(graphics, face, (w - 4) / w, (h - 4) / h, to_argb(0xFFFFFF, 100), to_argb(accent, 80));
+        fill_glow(graphics, face, (w - ui::pxf(4)) / w, (h - ui::pxf(4)) / h, to_argb(0xFFFFFF, 100), to_argb(accent, 80));
     } else if (hot) {
         fill(graphics, face, to_argb(0xFFFFFF, 100));
         fill(graphics, face, to_argb(accent, 10));
-        fill_glow(graphics, face, (w - 4) / w, (h - 6) / h, to_argb(0xFFFFFF, 10), to_argb(accent, 60));
+        fill_glow(graphics, face, (w - ui::pxf(4)) / w, (h - ui::pxf(6)) / h, to_argb(0xFFFFFF, 10), to_argb(accent, 60));
     } else {
         return false;
     }
     stroke(graphics, face, to_argb(0, 100));
     gfx::GraphicsPath inner;
-    if (rounded(inner, x + 1, y + 1, w - 2, h - 2, 5)) stroke(graphics, inner, to_argb(0xFFFFFF, 60));
+    if (rounded(inner, x + 1, y + 1, w - 2, h - 2, corner)) stroke(graphics, inner, to_argb(0xFFFFFF, 60));
     return true;
 }
 
 void paint_separator(gfx::Graphics& graphics, const RECT& r, bool vertical_bar) {
     gfx::Pen dark, light;
     if (!dark.create(to_argb(0, 100)) || !light.create(to_argb(0xFFFFFF, 150))) return;
+    const int in = ui::px(2), out = ui::px(3);
     if (vertical_bar) {
         const int y = r.top + (r.bottom - r.top) / 2;
-        graphics.draw_line_i(dark, r.left + 2, y, r.right - 3, y);
-        graphics.draw_line_i(light, r.left + 2, y + 1, r.right - 3, y + 1);
+        graphics.draw_line_i(dark, r.left + in, y, r.right - out, y);
+        graphics.draw_line_i(light, r.left + in, y + 1, r.right - out, y + 1);
     } else {
         const int x = r.left + (r.right - r.left) / 2;
-        graphics.draw_line_i(dark, x, r.top + 2, x, r.bottom - 3);
-        graphics.draw_line_i(light, x + 1, r.top + 2, x + 1, r.bottom - 3);
+        graphics.draw_line_i(dark, x, r.top + in, x, r.bottom - out);
+        graphics.draw_line_i(light, x + 1, r.top + in, x + 1, r.bottom - out);
     }
 }
 
@@ -139,11 +143,15 @@ void paint_button(HWND toolbar, int index, HDC dc, bool hot, const FontInfo& fon
         if (drop_down) {
             gfx::Pen dark, light;
             if (face && dark.create(to_argb(0, 100)) && light.create(to_argb(0xFFFFFF, 150))) {
-                graphics.draw_line_i(dark, content_right, r.top + 3, content_right, r.bottom - 3);
-                graphics.draw_line_i(light, content_right + 1, r.top + 3, content_right + 1, r.bottom - 3);
+                const int in = ui::px(3);
+                graphics.draw_line_i(dark, content_right, r.top + in, content_right, r.bottom - in);
+                graphics.draw_line_i(light, content_right + 1, r.top + in, content_right + 1, r.bottom - in);
             }
-            if (const auto arrow = engine_picture(IDR_DROP_ARROW_PNG))
-                graphics.draw_image_rect_i(*arrow, r.right - 8, r.top + (h - 5) / 2, arrow->width(), arrow->height());
+            // The arrow part is the control's own width, which need not
+            // grow with the scale: the arrow keeps clear of the line.
+            if (const auto arrow = engine_display_picture(IDR_DROP_ARROW_PNG))
+                graphics.draw_image_rect_i(*arrow, std::max(int(r.right) - ui::px(8), content_right + 2),
+                                           r.top + (h - ui::px(5)) / 2, arrow->width(), arrow->height());
         }
     }
 
@@ -160,13 +168,14 @@ void paint_button(HWND toolbar, int index, HDC dc, bool hot, const FontInfo& fon
     int icon_x, icon_y;
     RECT text_box;
     if (text_right || text.empty()) {
-        icon_x = text.empty() ? r.left + (content_w - icon_w) / 2 : r.left + 3;
+        const int gap = ui::px(3);
+        icon_x = text.empty() ? r.left + (content_w - icon_w) / 2 : r.left + gap;
         icon_y = r.top + (h - icon_h) / 2;
-        text_box = RECT{icon ? icon_x + icon_w + 3 : r.left + 3, r.top, content_right - 2, r.bottom};
+        text_box = RECT{icon ? icon_x + icon_w + gap : r.left + gap, r.top, content_right - ui::px(2), r.bottom};
     } else {
         icon_x = r.left + (content_w - icon_w) / 2;
-        icon_y = r.top + 3;
-        text_box = RECT{r.left + 1, icon ? icon_y + icon_h + 1 : r.top + 2, content_right - 1, r.bottom - 1};
+        icon_y = r.top + ui::px(3);
+        text_box = RECT{r.left + 1, icon ? icon_y + icon_h + 1 : r.top + ui::px(2), content_right - 1, r.bottom - 1};
     }
     if (icon) {
         if (disabled)
@@ -190,6 +199,20 @@ void paint_button(HWND toolbar, int index, HDC dc, bool hot, const FontInfo& fon
         !ink.create(to_argb(colour, 255)))
         return;
     graphics.set_text_rendering_hint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+    // The control sizes its buttons by its own measure, whose paddings need
+    // not grow with the display's scale: a text that would be cut takes the
+    // gaps beside it. The measure holds a margin on either side of the
+    // letters: what is still short comes off that margin, clipped at the
+    // button's content.
+    gfx::RectF bounds;
+    if (text_right &&
+        graphics.measure_string(text, *font, gfx::RectF{0, 0, 1e6f, float(text_box.bottom - text_box.top)}, &format,
+                                bounds) &&
+        bounds.width > float(text_box.right - text_box.left)) {
+        text_box.left = icon ? icon_x + icon_w + 1 : r.left + 1;
+        text_box.right = std::max(LONG(content_right), text_box.left + LONG(bounds.width + 0.999f));
+        if (!graphics.set_clip_rect_i(r.left, r.top, content_right - r.left, h)) return;
+    }
     graphics.draw_string(text, *font, ink,
                          gfx::RectF{float(text_box.left), float(text_box.top), float(text_box.right - text_box.left),
                                     float(text_box.bottom - text_box.top)},
@@ -211,8 +234,8 @@ void paint_other_bar(HWND window, HDC paint_dc, const BarSkin& bar) {
         gfx::Graphics graphics;
         gfx::GraphicsPath outer, inner;
         if (graphics.from_dc(image.get()) && graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias)) {
-            if (rounded(outer, 0, 0, float(w - 1), float(h - 1), 5)) stroke(graphics, outer, to_argb(0, 40));
-            if (rounded(inner, 1, 1, float(w - 3), float(h - 3), 3)) stroke(graphics, inner, to_argb(0xFFFFFF, 100));
+            if (rounded(outer, 0, 0, float(w - 1), float(h - 1), ui::px(5))) stroke(graphics, outer, to_argb(0, 40));
+            if (rounded(inner, 1, 1, float(w - 3), float(h - 3), ui::px(3))) stroke(graphics, inner, to_argb(0xFFFFFF, 100));
         }
     }
     {

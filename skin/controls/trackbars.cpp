@@ -1,5 +1,6 @@
 #include "skin/controls/trackbars.h"
 
+#include "base/ui_scale.h"
 #include "skin/controls/control_common.h"
 #include "skin/controls/range_geometry.h"
 #include "skin/controls/strokes.h"
@@ -37,6 +38,7 @@ TrackbarState read_state(HWND trackbar, const TrackbarSkin& element) {
     state.tick_side = element.tick_side;
     state.hot = element.hot;
     state.selection_range = element.selection_range;
+    state.scale = ui::scale();
     state.pos = int(::SendMessageW(trackbar, TBM_GETPOS, 0, 0));
     state.max = int(::SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0));
     state.min = int(::SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0));
@@ -142,20 +144,20 @@ void paint_trackbar(HWND trackbar) {
         gfx::Graphics graphics;
         if (!graphics.from_dc(image.get())) return;
         if (option != 0) {
-            const gfx::GraphicsPath border = strokes::rounded(0, 0, float(w - 1), float(h - 1), 5);
+            const gfx::GraphicsPath border = strokes::rounded(0, 0, float(w - 1), float(h - 1), ui::px(5));
             if (border) strokes::outline(graphics, border, colour(0, 30));
-            const gfx::GraphicsPath panel = strokes::rounded(1, 1, float(w - 2), float(h - 2), 3);
+            const gfx::GraphicsPath panel = strokes::rounded(1, 1, float(w - 2), float(h - 2), ui::px(3));
             const gfx::PointF end = vertical ? gfx::PointF{float(w - 1), 0} : gfx::PointF{0, float(h - 1)};
             if (panel)
                 strokes::fill_gradient(graphics, panel, {0, 0}, end, colour(0xFFFFFF, 160), colour(0, 30));
         }
         const Box& bar = layout.channel;
         const gfx::GraphicsPath channel =
-            strokes::rounded(float(bar.x), float(bar.y), float(bar.width), float(bar.height), 1);
+            strokes::rounded(float(bar.x), float(bar.y), float(bar.width), float(bar.height), ui::px(1));
         if (channel) {
             const float x = float(bar.x), y = float(bar.y);
             strokes::fill(graphics, channel, colour(0xFFFFFF, 200));
-            strokes::fill_gradient(graphics, channel, {x, y}, vertical ? gfx::PointF{x + 4, y} : gfx::PointF{x, y + 4},
+            strokes::fill_gradient(graphics, channel, {x, y}, vertical ? gfx::PointF{x + float(bar.width), y} : gfx::PointF{x, y + float(bar.height)},
                                    colour(0, 80), colour(0, 60));
             strokes::outline(graphics, channel, colour(0, 80));
         }

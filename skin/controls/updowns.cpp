@@ -1,5 +1,6 @@
 #include "skin/controls/updowns.h"
 
+#include "base/ui_scale.h"
 #include "resources/resource_ids.h"
 #include "skin/controls/control_common.h"
 #include "skin/controls/range_geometry.h"
@@ -125,7 +126,7 @@ void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pres
         if (!graphics.from_dc(image.get())) return;
         graphics.set_smoothing_mode(Gdiplus::SmoothingModeAntiAlias);
         graphics.set_compositing_quality(Gdiplus::CompositingQualityHighQuality);
-        const gfx::GraphicsPath face = strokes::rounded(0, 0, float(w - 1), float(h - 1), 3);
+        const gfx::GraphicsPath face = strokes::rounded(0, 0, float(w - 1), float(h - 1), ui::px(3));
         if (face) strokes::fill(graphics, face, colour(0xFFFFFF, 160));
 
         const int q = w / 2, r = h / 2;
@@ -140,7 +141,7 @@ void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pres
                 end = half == 0 ? gfx::PointF{0, float(r - 1)} : gfx::PointF{0, float(h)};
             }
             const gfx::GraphicsPath path =
-                strokes::rounded(float(box.x), float(box.y), float(box.width - 1), float(box.height - 1), 3);
+                strokes::rounded(float(box.x), float(box.y), float(box.width - 1), float(box.height - 1), ui::px(3));
             if (!path) continue;
             gfx::ARGB pen_colour;
             if (half == selected) {
@@ -156,7 +157,7 @@ void paint_updown(HWND updown, std::optional<bool> hot, std::optional<bool> pres
             }
             const int glyph_id = horizontal ? (half == 0 ? IDR_ARROW_LEFT_PNG : IDR_ARROW_RIGHT_PNG)
                                             : (half == 0 ? IDR_ARROW_UP_PNG : IDR_ARROW_DOWN_PNG);
-            if (const auto glyph = engine_picture(glyph_id)) {
+            if (const auto glyph = engine_display_picture(glyph_id)) {
                 const float gw = float(glyph->width()), gh = float(glyph->height());
                 graphics.draw_image_rect(*glyph, box.x + (box.width - gw) / 2, box.y + (box.height - gh) / 2, gw, gh);
             }

@@ -86,6 +86,10 @@ TEST(GroupBox, CaptionGoesByTheAlignmentBits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(skin::group_caption_left(c.style, 200, c.caption_width), c.left) << std::hex << c.style;
+    // The margin scales with the display: 15 at 144 DPI, from either side.
+    EXPECT_EQ(skin::group_caption_left(0x100, 300, 75, 15), 15);
+    EXPECT_EQ(skin::group_caption_left(0x200, 300, 75, 15), 210);
+    EXPECT_EQ(skin::group_caption_left(0x300, 300, 76, 15), 112) << "centred whatever the margin";
 }
 
 TEST(GreyIcon, GreyAndBlackDropOutOthersTurnGrey) {

@@ -23,6 +23,18 @@ TEST(ScrollBarLayout, PartsFollowTheBarsAxis) {
     EXPECT_EQ(horizontal.second, (RectI{183, 1, 15, 14}));
 }
 
+// At 144 DPI the system's bar is 25 wide and the arrows 23 long (15 scaled),
+// still one pixel in from the ends.
+TEST(ScrollBarLayout, ArrowsTakeTheScaledLength) {
+    const auto vertical = scroll_bar_layout(true, 25, 180, 45, 90, true, 23);
+    EXPECT_EQ(vertical.first, (RectI{1, 1, 22, 23}));
+    EXPECT_EQ(vertical.second, (RectI{1, 155, 22, 23}));
+    EXPECT_EQ(scroll_part_at(vertical, 12, 179), 0) << "the bar's last row is no arrow";
+    const auto horizontal = scroll_bar_layout(false, 300, 25, 60, 135, true, 23);
+    EXPECT_EQ(horizontal.first, (RectI{1, 1, 23, 22}));
+    EXPECT_EQ(horizontal.second, (RectI{275, 1, 23, 22}));
+}
+
 TEST(ScrollBarLayout, UnavailableBarOrMissingThumbHasNoThumb) {
     for (const auto& layout : {scroll_bar_layout(true, 17, 120, 30, 60, false),
                                scroll_bar_layout(true, 17, 120, 0, 0, true),

@@ -135,6 +135,40 @@ TEST(RangeGeometry, TrackbarPartsFollowChannelThumbAndRange) {
     EXPECT_EQ(layout.thumb_y, 102);
 }
 
+// At 1.5 the skin's own lengths grow (channel 6 thick, thumbs 9 and 18,
+// lines 3); what the control reports stays as it is.
+TEST(RangeGeometry, TrackbarPartsScaleTheirOwnLengths) {
+    skin::TrackbarState base;
+    base.scale = 1.5;
+    base.channel = {12, 15, 312, 21};
+    base.thumb = {150, 5, 167, 35};
+    base.pos = 50;
+    base.max = 100;
+    skin::TrackbarLayout layout = skin::trackbar_layout(base);
+    EXPECT_TRUE(boxes_equal(layout.channel, {12, 15, 300, 6}));
+    EXPECT_TRUE(boxes_equal(layout.value_line, {14, 17, 138, 3})) << "to the thumb's middle less half a thumb";
+    EXPECT_EQ(layout.thumb_diameter, 9);
+    EXPECT_EQ(layout.thumb_x, 154);
+    EXPECT_EQ(layout.thumb_y, 14) << "centred on the channel";
+
+    skin::TrackbarState hot = base;
+    hot.hot = true;
+    layout = skin::trackbar_layout(hot);
+    EXPECT_EQ(layout.thumb_diameter, 18);
+    EXPECT_EQ(layout.thumb_x, 150);
+
+    skin::TrackbarState at_end = base;
+    at_end.pos = 100;
+    at_end.thumb = {300, 5, 317, 35};
+    EXPECT_EQ(skin::trackbar_layout(at_end).value_line.width, 288 + 15) << "15 beyond the middle at the maximum";
+
+    skin::TrackbarState selection = base;
+    selection.selection_range = true;
+    selection.selection_start = 25;
+    selection.selection_end = 75;
+    EXPECT_TRUE(boxes_equal(skin::trackbar_layout(selection).selection, {89, 17, 145, 3}));
+}
+
 class Ranges : public control_test::ControlTest {};
 
 template <class Element>

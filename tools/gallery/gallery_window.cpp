@@ -2,6 +2,7 @@
 
 #include "base/gbk_wide.h"
 #include "base/types.h"
+#include "base/ui_scale.h"
 #include "resources/blobs.h"
 #include "resources/resource_ids.h"
 #include "skin/controls/containers.h"
@@ -41,18 +42,27 @@ GalleryState* state_of(HWND gallery) {
     return reinterpret_cast<GalleryState*>(::GetWindowLongPtrW(gallery, GWLP_USERDATA));
 }
 
-// Where a control goes: its parent, id and rectangle in the parent.
+// Where a control goes: its parent, id and rectangle in the parent, in
+// 96-DPI pixels scaled when the control is made, or in the screen's pixels
+// already where it is measured from a made control.
 struct Place {
     HWND parent;
     int id;
     int x, y, w, h;
+    bool screen_pixels = false;
 };
+
+ui::Box box_of(const Place& place) {
+    if (place.screen_pixels) return ui::Box{place.x, place.y, place.x + place.w, place.y + place.h};
+    return ui::scaled_box(place.x, place.y, place.w, place.h);
+}
 
 // Texts are GBK, as everywhere in the program; the controls take UTF-16.
 HWND create_child(const Place& place, const wchar_t* window_class, const Text& text, DWORD style, DWORD ex_style,
                   HFONT font) {
+    const ui::Box box = box_of(place);
     HWND child = ::CreateWindowExW(ex_style, window_class, gbk::to_wide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
-                                   place.x, place.y, place.w, place.h, place.parent,
+                                   box.left, box.top, box.width(), box.height(), place.parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), ::GetModuleHandleW(nullptr),
                                    nullptr);
     if (child && font) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -195,7 +205,7 @@ HWND make_check_list(const Place& place, const GalleryObjects& objects) {
     if (!list) return nullptr;
     send(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
          LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    add_list_column(list, 0, "检测项目", place.w - 24);
+    add_list_column(list, 0, "检测项目", ui::px(place.w - 24));
     const char* const items[] = {"处理器", "主板与芯片组", "显卡", "显示器", "硬盘",   "内存",
                                  "网卡",   "声卡",         "光驱", "电池",   "摄像头", "USB 设备"};
     int row = 0;
@@ -215,9 +225,9 @@ HWND make_report_list(const Place& place, const GalleryObjects& objects) {
                              WS_EX_CLIENTEDGE, objects.font.get());
     if (!list) return nullptr;
     send(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    add_list_column(list, 0, "设备", 70);
-    add_list_column(list, 1, "型号", 150);
-    add_list_column(list, 2, "状态", 60);
+    add_list_column(list, 0, "设备", ui::px(70));
+    add_list_column(list, 1, "型号", ui::px(150));
+    add_list_column(list, 2, "状态", ui::px(60));
     const char* const rows[][3] = {
         {"处理器", "Intel Core i5-3470", "正常"},
         {"主板", "华硕 P8H61-M LX3", "正常"},
@@ -305,7 +315,7 @@ HWND make_progress_bar(const Place& place, const GalleryObjects& objects, bool v
 
 // An up-down attached to the right of its buddy edit, which shows its number.
 HWND make_up_down(const Place& place, const GalleryObjects& objects, int buddy_id) {
-    HWND buddy = create_child({place.parent, buddy_id, place.x, place.y, place.w, place.h}, L"EDIT", "",
+    HWND buddy = create_child({place.parent, buddy_id, place.x, place.y, place.w, place.h, place.screen_pixels}, L"EDIT", "",
                               WS_TABSTOP | ES_NUMBER, WS_EX_CLIENTEDGE, objects.font.get());
     if (!buddy) return nullptr;
     HWND up_down = create_child(place, UPDOWN_CLASSW, "",
@@ -341,7 +351,7 @@ HWND make_toolbar(const Place& place, const GalleryObjects& objects) {
         {3, kCmdBold, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECK, "加粗"},
         {4, kCmdExport, TBSTATE_ENABLED, BTNS_DROPDOWN, "导出"},
         {6, 0, TBSTATE_ENABLED, BTNS_SEP, nullptr},
-        {combo_width + 8, 0, TBSTATE_ENABLED, BTNS_SEP, nullptr},  // the combo box's place
+        {ui::px(combo_width + 8), 0, TBSTATE_ENABLED, BTNS_SEP, nullptr},  // the combo box's place
     };
     TBBUTTON buttons[std::size(entries)] = {};
     std::wstring texts[std::size(entries)];
@@ -356,8 +366,9 @@ HWND make_toolbar(const Place& place, const GalleryObjects& objects) {
     send(bar, TB_ADDBUTTONSW, std::size(buttons), pointer_arg(buttons));
     RECT slot = {};
     send(bar, TB_GETITEMRECT, std::size(buttons) - 1, pointer_arg(&slot));
-    HWND combo = make_combo({bar, kIdToolbarCombo, int(slot.left) + 4, int(slot.top) + 1, combo_width, 200}, objects,
-                            CBS_DROPDOWNLIST);
+    HWND combo = make_combo({bar, kIdToolbarCombo, int(slot.left) + ui::px(4), int(slot.top) + ui::px(1),
+                             ui::px(combo_width), ui::px(200), true},
+                            objects, CBS_DROPDOWNLIST);
     if (!combo) {
         ::DestroyWindow(bar);
         return nullptr;
@@ -378,17 +389,24 @@ HWND make_tab_control(const Place& place, const GalleryObjects& objects) {
         item.pszText = &title[0];
         send(tab, TCM_INSERTITEMW, WPARAM(i), pointer_arg(&item));
     }
-    RECT page = {0, 0, place.w, place.h};
+    // The page is the control's measure, in the screen's pixels; the
+    // controls on it keep their 96-DPI distances from its corner, scaled.
+    const ui::Box outer = box_of(place);
+    RECT page = {0, 0, outer.width(), outer.height()};
     send(tab, TCM_ADJUSTRECT, FALSE, pointer_arg(&page));
-    const int x = int(page.left) + 10, y = int(page.top) + 10, w = int(page.right - page.left) - 20;
-    make_static_text({tab, kIdPageOneText, x, y, w, 18}, objects, "第一页：常规设置");
-    make_check_box({tab, kIdPageOneCheckBox, x, y + 26, w, 20}, objects, "开机后自动检测硬件", true);
-    make_edit({tab, kIdPageOneEdit, x, y + 54, w - 40, 22}, objects, "D:\\ravovuv");
-    make_push_button({tab, kIdPageOneButton, x, y + 86, 90, 26}, objects, "应用", false);
-    make_static_text({tab, kIdPageTwoText, x, y, w, 18}, objects, "第二页：高级设置");
-    make_trackbar({tab, kIdPageTwoTrackbar, x, y + 26, w, 32}, objects, false, false);
-    make_progress_bar({tab, kIdPageTwoProgressBar, x, y + 66, w, 18}, objects, false, 80);
-    make_check_box({tab, kIdPageTwoCheckBox, x, y + 94, w, 20}, objects, "保存检测日志", false);
+    const int x = int(page.left) + ui::px(10), y = int(page.top) + ui::px(10);
+    const int w = int(page.right) - ui::px(10) - x;
+    auto on_page = [&](int id, int dy, int width, int height) {
+        return Place{tab, id, x, y + ui::px(dy), width, ui::px(height), true};
+    };
+    make_static_text(on_page(kIdPageOneText, 0, w, 18), objects, "第一页：常规设置");
+    make_check_box(on_page(kIdPageOneCheckBox, 26, w, 20), objects, "开机后自动检测硬件", true);
+    make_edit(on_page(kIdPageOneEdit, 54, w - ui::px(40), 22), objects, "D:\\ravovuv");
+    make_push_button(on_page(kIdPageOneButton, 86, ui::px(90), 26), objects, "应用", false);
+    make_static_text(on_page(kIdPageTwoText, 0, w, 18), objects, "第二页：高级设置");
+    make_trackbar(on_page(kIdPageTwoTrackbar, 26, w, 32), objects, false, false);
+    make_progress_bar(on_page(kIdPageTwoProgressBar, 66, w, 18), objects, false, 80);
+    make_check_box(on_page(kIdPageTwoCheckBox, 94, w, 20), objects, "保存检测日志", false);
     for (int id = kIdPageTwoText; id <= kIdPageTwoLast; ++id) ::ShowWindow(::GetDlgItem(tab, id), SW_HIDE);
     return tab;
 }
@@ -430,21 +448,32 @@ void draw_icon(HDC dc, int which) {
     }
 }
 
+// Drawn at 16 pixels and enlarged pixel for pixel to the display's scale:
+// smoothing would blend the key colour into the edges.
 win::unique_himagelist make_toolbar_icons() {
-    win::unique_himagelist icons(::ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 5, 0));
+    const int size = ui::px(16);
+    win::unique_himagelist icons(::ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 5, 0));
     if (!icons) return icons;
     win::WindowDC screen(nullptr);
     win::MemoryDC dc(screen.get());
-    if (!screen || !dc) return win::unique_himagelist();
+    win::MemoryDC scaled_dc(screen.get());
+    if (!screen || !dc || !scaled_dc) return win::unique_himagelist();
     for (int which = 0; which < 5; ++which) {
         win::unique_hbitmap bitmap(::CreateCompatibleBitmap(screen.get(), 16, 16));
-        if (!bitmap) return win::unique_himagelist();
+        win::unique_hbitmap scaled(size == 16 ? nullptr : ::CreateCompatibleBitmap(screen.get(), size, size));
+        if (!bitmap || (size != 16 && !scaled)) return win::unique_himagelist();
         {
             // The image list copies the bitmap, which must be out of the DC by then.
             win::SelectObjectScope use(dc.get(), bitmap.get());
             draw_icon(dc.get(), which);
+            if (scaled) {
+                win::SelectObjectScope use_scaled(scaled_dc.get(), scaled.get());
+                ::SetStretchBltMode(scaled_dc.get(), COLORONCOLOR);
+                if (!::StretchBlt(scaled_dc.get(), 0, 0, size, size, dc.get(), 0, 0, 16, 16, SRCCOPY))
+                    return win::unique_himagelist();
+            }
         }
-        ::ImageList_AddMasked(icons.get(), bitmap.get(), kIconKey);
+        ::ImageList_AddMasked(icons.get(), scaled ? scaled.get() : bitmap.get(), kIconKey);
     }
     return icons;
 }
@@ -555,7 +584,7 @@ bool make_controls(HWND window, const GalleryObjects& objects) {
 
 GalleryObjects make_gallery_objects() {
     GalleryObjects objects;
-    objects.font.reset(::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+    objects.font.reset(::CreateFontW(-ui::px(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体"));
     objects.toolbar_icons = make_toolbar_icons();
     objects.rich_edit_library.reset(::LoadLibraryW(L"riched20.dll"));
@@ -590,8 +619,8 @@ HWND create_gallery_window(HINSTANCE instance, const GalleryOptions& options) {
     if (!state->objects.font || !state->objects.toolbar_icons || !state->objects.rich_edit_library) return nullptr;
     // No system frame: the skin draws caption, border and status bar.
     const DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
-    HWND window = ::CreateWindowExW(0, kGalleryClass, gbk::to_wide(kGalleryTitle).c_str(), style, options.x, options.y, kGalleryWidth,
-                                    kGalleryHeight, nullptr, nullptr, instance, &state);
+    HWND window = ::CreateWindowExW(0, kGalleryClass, gbk::to_wide(kGalleryTitle).c_str(), style, options.x, options.y,
+                                    ui::px(kGalleryWidth), ui::px(kGalleryHeight), nullptr, nullptr, instance, &state);
     if (!window) return nullptr;
     GalleryState* adopted = state_of(window);
     if (!adopted || !make_controls(window, adopted->objects)) {

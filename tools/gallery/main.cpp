@@ -13,6 +13,7 @@
 //                 window as it looks <ms> after the click to the file: the
 //                 picture of an animation that keeps the window's thread
 //                 busy, which the screen may not show until it ends
+#include "base/display_scale.h"
 #include "base/win_handles.h"
 #include "skin/engine.h"
 #include "tools/gallery/gallery_window.h"
@@ -55,6 +56,8 @@ DWORD WINAPI take_click_shot(void* parameter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any window: the gallery is laid out at the display's scale.
+    win::take_display_scale({gallery::kGalleryWidth, gallery::kGalleryHeight});
     gallery::GalleryOptions options;
     options.quit_on_destroy = true;
     std::unique_ptr<ClickShot> click_shot;

@@ -19,6 +19,8 @@
 #        tools/measure/gallery-bench.sh controls [runs]  each control repainted
 #                                                alone, drawn anew, on each side
 # Needs a build (scripts/build); HW_BENCH_BUILD names another build folder.
+# HW_BENCH_DPI measures at another DPI (the prefix's LogPixels; 96 unless told):
+# the galleries are laid out at its scale.
 # HW_BENCH_SAMPLES=1 prints every sample under its median.
 # Runs in a scratch prefix on a virtual display.
 set -euo pipefail
@@ -35,6 +37,10 @@ export WINEARCH
 echo "measuring $build ($WINEARCH): $HW_WINE32_WHY"
 echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 export WINEPREFIX="$build/wine/gallery-bench-prefix" HW_SCRATCH="$build/wine/gallery-bench-scratch"
+export HW_TEST_DPI=${HW_BENCH_DPI:-96}
+echo "display: $HW_TEST_DPI DPI"
+# The gallery (900 x 640 at 96 DPI) needs more than 1280 pixels across from 144 DPI on.
+if [ "$HW_TEST_DPI" -ge 144 ]; then export HW_XVFB_SCREEN=2048x1536x24; fi
 source "$root/tests/wine/prefix.sh"
 source "$root/scripts/xvfb.sh"
 hw_prepare_prefix

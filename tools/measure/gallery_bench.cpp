@@ -22,6 +22,7 @@
 //                 cycle's time by window class and message
 // HW_BENCH_SAMPLES set: every sample is printed under its median.
 // Run it through tools/measure/gallery-bench.sh.
+#include "base/display_scale.h"
 #include "gfx/image.h"
 #include "gfx/brushes.h"
 #include "gfx/graphics.h"
@@ -952,6 +953,9 @@ int main(int argc, char** argv) {
             runs = std::max(4, std::atoi(argv[i]));
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // lines show as they come, even into a pipe
+    // As the gallery program: laid out at the display's scale.
+    const double scale = win::take_display_scale({gallery::kGalleryWidth, gallery::kGalleryHeight});
+    std::printf("display: %d DPI, scale %.2f\n", win::system_dpi(), scale);
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     // The plain side needs no engine, but one started beside it costs it nothing.
     if (!skin::engine_start(instance)) {

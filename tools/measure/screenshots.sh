@@ -37,7 +37,11 @@ export HW_TEST_DPI=$dpi
 px() { echo $((($1 * dpi * 2 + 96) / 192)); }
 # A shot's file name: with the DPI unless it is 96.
 named() { if [ "$dpi" = 96 ]; then echo "$1"; else echo "${1%.png}-$dpi.png"; fi; }
-if [ "$dpi" -gt 144 ]; then export HW_XVFB_SCREEN=2048x1536x24; fi
+# The gallery (900 x 640 at 96 DPI) needs more than 1280 pixels across from
+# 144 DPI on.
+if [ "$dpi" -gt 144 ] || { [ "$dpi" -ge 144 ] && [ "${HW_SHOTS:-}" = gallery ]; }; then
+  export HW_XVFB_SCREEN=2048x1536x24
+fi
 source "$root/tests/wine/prefix.sh"
 source "$root/scripts/xvfb.sh"
 hw_prepare_prefix
