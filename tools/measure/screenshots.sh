@@ -12,7 +12,8 @@
 #   (the program built with the stand-in report tool);
 #   the result look under code pages 1252, 950 and 932 (main-result-cp*.png);
 #   the boxes that say why detection stopped (failure-*.png);
-#   HW_SHOTS=main, results, locales, failures or gallery takes only those
+#   HW_SHOTS=main, results, locales, failures, gallery or dpi (all but the
+#   locales) takes only those
 #   (default: all);
 #   HW_SHOTS_BUILD names another build folder;
 #   HW_SHOTS_DPI takes them at another DPI (the prefix's LogPixels; the
@@ -239,5 +240,7 @@ case "${HW_SHOTS:-all}" in
   locales) locale_result_shots ;;
   gallery) gallery_shots ;;
   failures) failure_shots ;;
+  # What a DPI changes: the main window's looks, the boxes and the gallery.
+  dpi) main_window_shots; fixture_result_shots; failure_shots; gallery_shots ;;
   *) main_window_shots; fixture_result_shots; locale_result_shots; failure_shots; gallery_shots ;;
 esac
