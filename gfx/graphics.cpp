@@ -467,4 +467,17 @@ bool Graphics::comment(const ByteBuffer& data) {
     return check(flat::GdipComment(graphics(), static_cast<UINT>(data.size()), data.empty() ? nullptr : data.data()));
 }
 
+bool resize_picture(const Image& source, int width, int height, Bitmap& resized) {
+    Graphics graphics;
+    ImageAttributes edges;
+    if (width <= 0 || height <= 0 || !resized.create_blank(width, height, PixelFormat32bppARGB) ||
+        !graphics.from_image(resized) || !edges.create() || !edges.set_wrap_mode(Gdiplus::WrapModeTileFlipXY))
+        return false;
+    graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHighQuality);
+    graphics.set_compositing_mode(Gdiplus::CompositingModeSourceCopy);
+    return graphics.draw_image_rect_rect_i(source, Rect{0, 0, width, height}, Rect{0, 0, source.width(), source.height()},
+                                           Gdiplus::UnitPixel, edges.attributes());
+}
+
 }  // namespace gfx

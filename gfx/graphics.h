@@ -206,4 +206,9 @@ public:
     bool comment(const ByteBuffer& data);
 };
 
+// `source` drawn whole into `resized`, a new width x height picture, with
+// high-quality bicubic interpolation and its edge pixels repeated rather
+// than faded into transparency: how a picture is made once at another size.
+bool resize_picture(const Image& source, int width, int height, Bitmap& resized);
+
 }  // namespace gfx

@@ -59,16 +59,7 @@ Parts split(int extent, Separators s) {
 bool scale_piece(const Bitmap& area, int x, int y, int width, int height, Bitmap& scaled) {
     const int left = ui::px(x), top = ui::px(y);
     const int w = std::max(1, ui::px(x + width) - left), h = std::max(1, ui::px(y + height) - top);
-    Graphics graphics;
-    ImageAttributes edges;
-    if (!scaled.create_blank(w, h, PixelFormat32bppARGB) || !graphics.from_image(scaled) || !edges.create() ||
-        !edges.set_wrap_mode(Gdiplus::WrapModeTileFlipXY))
-        return false;
-    graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
-    graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHighQuality);
-    graphics.set_compositing_mode(Gdiplus::CompositingModeSourceCopy);
-    return graphics.draw_image_rect_rect_i(area, Rect{0, 0, w, h}, Rect{0, 0, width, height}, Gdiplus::UnitPixel,
-                                           edges.attributes());
+    return resize_picture(area, w, h, scaled);
 }
 
 NinePiece cut_piece(const Bitmap& source, int x, int y, int width, int height) {

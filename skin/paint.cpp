@@ -118,20 +118,8 @@ std::shared_ptr<gfx::Bitmap> load_picture(const ByteBuffer& bytes) {
 
 std::shared_ptr<gfx::Bitmap> scaled_picture(const std::shared_ptr<gfx::Bitmap>& picture) {
     if (!picture || ui::scale() == 1.0) return picture;
-    const int w = ui::px(picture->width()), h = ui::px(picture->height());
     auto scaled = std::make_shared<gfx::Bitmap>();
-    gfx::Graphics graphics;
-    gfx::ImageAttributes edges;
-    if (!scaled->create_blank(w, h, PixelFormat32bppARGB) || !graphics.from_image(*scaled) || !edges.create() ||
-        !edges.set_wrap_mode(Gdiplus::WrapModeTileFlipXY))
-        return picture;
-    graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
-    graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHighQuality);
-    graphics.set_compositing_mode(Gdiplus::CompositingModeSourceCopy);
-    if (!graphics.draw_image_rect_rect_i(*picture, gfx::Rect{0, 0, w, h},
-                                         gfx::Rect{0, 0, picture->width(), picture->height()}, Gdiplus::UnitPixel,
-                                         edges.attributes()))
-        return picture;
+    if (!gfx::resize_picture(*picture, ui::px(picture->width()), ui::px(picture->height()), *scaled)) return picture;
     return scaled;
 }
 

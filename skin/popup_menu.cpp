@@ -131,12 +131,9 @@ std::shared_ptr<gfx::Bitmap> icon_picture(const ByteBuffer& image) {
     const auto picture = load_picture(image);
     if (!picture) return nullptr;
     const int size = ui::px(kImageSize);
+    if (picture->width() == size && picture->height() == size) return picture;
     auto icon = std::make_shared<gfx::Bitmap>();
-    gfx::Graphics graphics;
-    if (!icon->create_blank(size, size, PixelFormat32bppARGB) || !graphics.from_image(*icon)) return picture;
-    graphics.set_interpolation_mode(Gdiplus::InterpolationModeHighQualityBicubic);
-    graphics.set_pixel_offset_mode(Gdiplus::PixelOffsetModeHighQuality);
-    if (!graphics.draw_image_rect_i(*picture, 0, 0, size, size)) return picture;
+    if (!gfx::resize_picture(*picture, size, size, *icon)) return picture;
     return icon;
 }
 
